@@ -1,0 +1,25 @@
+// Errors of the file layer. Commands let them reach the window's error box.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace zelvane {
+
+// Opening, reading, creating or writing a file failed; the text names the
+// path and the system's reason.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A map file that cannot be used as a map; nothing in memory was changed.
+class MapFormatError : public FileError {
+public:
+    using FileError::FileError;
+};
+
+// "<what> "<path>". <reason>", the text of the file layer's errors.
+std::string FileErrorText(const char* what, const std::string& path, const std::string& reason);
+
+}  // namespace zelvane

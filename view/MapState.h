@@ -1,0 +1,71 @@
+// The program's map-wide state in one object, so tests can make a fresh one:
+// the open map, the grid, the history ring, the search start and the copied node.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "store/MapFile.h"
+#include "store/Node.h"
+
+namespace zelvane {
+
+constexpr int kGridCols = 11;
+constexpr int kGridRows = 29;
+constexpr int kChainRow = 14;
+constexpr int kCentreCol = 5;
+constexpr int kHistorySize = 16;
+
+struct GridState {
+    // CellNode[col][row]: the node shown in each cell, 0 for an empty cell.
+    std::array<std::array<int, kGridRows>, kGridCols> CellNode{};
+    Word MidCol = kCentreCol;  // the pivot column
+    int SelCol = 0;            // the cell last pointed at
+    int SelRow = 0;
+    int SelNode = 0;           // the node of the cell last pressed
+
+    int& CurNode() { return CellNode[kCentreCol][kChainRow]; }
+    int CurNode() const { return CellNode[kCentreCol][kChainRow]; }
+};
+
+struct HistoryRing {
+    std::array<Word, kHistorySize> History{};
+    Word HistoryPos = 0;
+};
+
+struct MapState {
+    std::unique_ptr<TNodes> nodes = MakeEmptyMap();
+    GridState grid;
+    HistoryRing history;
+    int SearchPos = 1;
+    Word CopiedNode = 0;
+
+    TNodes& Nodes() { return *nodes; }
+    const TNodes& Nodes() const { return *nodes; }
+};
+
+// The user-interface steps that end every relayout; the window implements them.
+class ViewUi {
+public:
+    virtual ~ViewUi() = default;
+    virtual void RepaintGrid() = 0;
+    virtual void PlayRefreshSound() = 0;  // the window checks SoundOn
+    virtual void SetNoteCaption(const std::string& noteBytes) = 0;  // "  " + Note, raw bytes
+    virtual void SetBackForwardEnabled(bool back, bool forward) = 0;
+};
+
+// A ViewUi that does nothing, for the map tool and benchmarks.
+class NullViewUi : public ViewUi {
+public:
+    void RepaintGrid() override {}
+    void PlayRefreshSound() override {}
+    void SetNoteCaption(const std::string&) override {}
+    void SetBackForwardEnabled(bool, bool) override {}
+};
+
+// LoadMap: reads the file (see LoadMapFile), resets the history and clears
+// CopiedNode. The caller then shows the root. Throws like LoadMapFile.
+void LoadMap(MapState& state, const std::string& path, LoadReport* report = nullptr);
+
+}  // namespace zelvane
