@@ -1,0 +1,42 @@
+// An initialisation file read and written like the Windows profile functions:
+// every call goes to the file at once, a write changes one key's line in place
+// and keeps all other lines, names match without regard to ASCII letter case.
+// Section, key and value are bytes in the file's encoding (GB18030).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zelvane {
+
+class IniFile {
+public:
+    explicit IniFile(std::string path) : path_(std::move(path)) {}
+    const std::string& Path() const { return path_; }
+
+    // At most kMaxValue bytes; `def` when the file, section or key is missing.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view def = {}) const;
+    // Decimal with optional sign, or hexadecimal after "$", "0x" or "0X";
+    // anything else gives `def`. Hexadecimal wraps to 32 bits.
+    std::int64_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int64_t def) const;
+    bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+
+    // Throws FileError "Unable to write to <path>" when the file cannot be written;
+    // the old file is then left as it was.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+
+    static constexpr std::size_t kMaxValue = 2047;
+
+private:
+    std::string path_;
+};
+
+// The number forms of the file; false when `text` is not one. Exposed for tests.
+bool ParseIniInteger(std::string_view text, std::int64_t& out);
+
+}  // namespace zelvane
