@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/Node.h"
@@ -13,10 +14,11 @@ struct LoadReport {
     std::vector<std::string> repairs;
 };
 
-// Parses a whole file image. Throws MapFormatError (naming `path`) for a file
-// that cannot be a map; repairs what can be repaired and lists it in `report`.
-std::unique_ptr<TNodes> ParseMap(const std::string& bytes, const std::string& path,
-                                 LoadReport* report);
+// Parses a whole file image into `nodes`. Throws MapFormatError (naming `path`)
+// for a file that cannot be a map, before `nodes` is touched; repairs what can
+// be repaired and lists it in `report`. Bytes after the last record are ignored.
+void ParseMap(std::string_view bytes, const std::string& path, TNodes& nodes,
+              LoadReport* report);
 
 // Serialises records 0..Count. Throws FileError when a string is over 65535 bytes.
 std::string SerializeMap(const TNodes& nodes, const std::string& path);

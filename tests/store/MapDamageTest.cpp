@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "store/FileError.h"
+#include "store/LinkList.h"
+#include "store/MapFile.h"
+#include "store/MapLayout.h"
+#include "support/MapBuilder.h"
+
+namespace zelvane {
+namespace {
+
+using testing::Entries;
+using testing::MakeMap;
+
+std::string Bytes(const TNodes& map) { return SerializeMap(map, "x"); }
+
+void PutWordAt(std::string& bytes, std::size_t offset, Word w) {
+    bytes[offset] = char(w & 0xFF);
+    bytes[offset + 1] = char(w >> 8);
+}
+
+// Offset of node i's record in a file whose records carry only names "N<k>".
+std::size_t RecordOffset(const std::string& bytes, int node) {
+    std::size_t pos = layout::kHeaderSize;
+    for (int i = 0; i < node; ++i) {
+        pos += layout::kFixedRecordSize;
+        for (int s = 0; s < 4; ++s)
+            pos += 2 + (unsigned char)bytes[pos] + ((unsigned char)bytes[pos + 1] << 8);
+    }
+    return pos;
+}
+
+std::string Refused(const std::string& bytes, TNodes& into) {
+    try {
+        ParseMap(bytes, "/maps/d.zelv", into, nullptr);
+    } catch (const MapFormatError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(DamagedMap, EveryCutShortOfTheEndIsRefusedAndLeavesTheMapAlone) {
+    auto source = MakeMap(4, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
+    source->Items[3].Note = "note";
+    const std::string whole = Bytes(*source);
+    auto map = MakeMap(2, {{1, 2}});
+    const TNodes before = *map;
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        std::string message = Refused(whole.substr(0, cut), *map);
+        ASSERT_NE(message, "") << "cut at " << cut;
+        EXPECT_NE(message.find("/maps/d.zelv"), std::string::npos);
+        ASSERT_EQ(*map, before) << "cut at " << cut;
+    }
+}
+
+TEST(DamagedMap, CountsBeyondTheFormatAreRefused) {
+    const std::string good = Bytes(*MakeMap(2, {{1, 2}}));
+    auto map = MakeEmptyMap();
+    std::string tooMany = good;
+    PutWordAt(tooMany, 0, 1024);
+    EXPECT_NE(Refused(tooMany, *map).find("1024"), std::string::npos);
+    std::string longList = good;
+    PutWordAt(longList, RecordOffset(good, 1) + layout::kSonsOffset, 17);
+    EXPECT_NE(Refused(longList, *map).find("17"), std::string::npos);
+    EXPECT_EQ(map->Count, 0);
+}
+
+TEST(DamagedMap, ListOf16LoadsAs15AndThePartnerLosesTheUnnamedLink) {
+    auto source = MakeMap(17);
+    testing::RecordingNotifier quiet;
+    for (Word s = 2; s <= 16; ++s) AddLink(*source, 1, s, quiet);
+    // Node 17 believes it is node 1's 16th son; the file has no room to say so.
+    source->Items[17].Fathers[0] = 1;
+    source->Items[17].Fathers[1] = 1;
+    std::string bytes = Bytes(*source);
+    PutWordAt(bytes, RecordOffset(bytes, 1) + layout::kSonsOffset, 16);
+    auto map = MakeEmptyMap();
+    LoadReport report;
+    ParseMap(bytes, "m", *map, &report);
+    EXPECT_EQ(map->Items[1].Sons[0], 15);
+    EXPECT_EQ(map->Items[17].Fathers[0], 0);
+    EXPECT_EQ(report.repairs.size(), 2u);
+}
+
+TEST(DamagedMap, RepairsKeepEveryLinkBothSidesAgreeOn) {
+    auto source = MakeMap(4, {{1, 2}, {1, 3}, {2, 4}}, 1);
+    TNode& one = source->Items[1];
+    one.Sons[0] = 5;
+    one.Sons[3] = 9;   // names no node
+    one.Sons[4] = 2;   // twice in one list
+    one.Sons[5] = 4;   // 4 does not list 1 as father
+    source->Items[3].Fathers[2] = 3;  // 3 lists itself as father, without the son side
+    source->Items[3].Fathers[0] = 2;
+    source->Root = 7;
+    source->Items[0].Sons[0] = 1;  // the template must stay unlinked
+    source->Items[0].Sons[1] = 2;
+    auto map = MakeEmptyMap();
+    LoadReport report;
+    ParseMap(Bytes(*source), "m", *map, &report);
+    EXPECT_EQ(Entries(map->Items[1].Sons), (std::vector<Word>{2, 3}));
+    EXPECT_EQ(Entries(map->Items[3].Fathers), (std::vector<Word>{1}));
+    EXPECT_EQ(Entries(map->Items[4].Fathers), (std::vector<Word>{2}));
+    EXPECT_EQ(map->Items[0].Sons[0], 0);
+    EXPECT_EQ(map->Items[100].Sons[0], 0);
+    EXPECT_EQ(map->Root, 1);
+    EXPECT_EQ(report.repairs.size(), 6u);
+}
+
+TEST(DamagedMap, SelfLinksAndCyclesThatAgreeAreKept) {
+    auto source = MakeMap(2, {{1, 1}, {1, 2}, {2, 1}});
+    auto map = MakeEmptyMap();
+    LoadReport report;
+    ParseMap(Bytes(*source), "m", *map, &report);
+    EXPECT_TRUE(report.repairs.empty());
+    EXPECT_EQ(*map, *source);
+}
+
+TEST(DamagedMap, RandomBytesNeverCrashAndLeaveConsistentLinks) {
+    std::mt19937 random(12345);
+    const std::string base = Bytes(*MakeMap(6, {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {4, 5}, {5, 6}}));
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = base;
+        for (int k = 0; k < 1 + round % 8; ++k) bytes[random() % bytes.size()] = char(random());
+        auto map = MakeEmptyMap();
+        try {
+            ParseMap(bytes, "m", *map, nullptr);
+        } catch (const MapFormatError&) {
+            continue;
+        }
+        for (int i = 1; i <= map->Count; ++i)
+            for (Word s : Entries(map->Items[i].Sons)) {
+                ASSERT_TRUE(s >= 1 && s <= map->Count);
+                ASSERT_NE(FindInList(map->Items[s].Fathers, Word(i)), 0);
+            }
+        ASSERT_TRUE(map->Count == 0 || (map->Root >= 1 && map->Root <= map->Count));
+    }
+}
+
+}  // namespace
+}  // namespace zelvane
