@@ -17,6 +17,10 @@ constexpr int kChainRow = 14;
 constexpr int kCentreCol = 5;
 constexpr int kHistorySize = 16;
 
+// A cell or list value names a node only when it lies in 1..1023; anything
+// else is shown as an empty cell and never used as an index.
+inline bool HoldsNode(int value) { return value >= 1 && value <= kMaxNodes; }
+
 struct GridState {
     // CellNode[col][row]: the node shown in each cell, 0 for an empty cell.
     std::array<std::array<int, kGridRows>, kGridCols> CellNode{};
