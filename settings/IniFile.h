@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zelvane {
 
@@ -19,9 +20,9 @@ public:
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view def = {}) const;
     // Decimal with optional sign, or hexadecimal after "$", "0x" or "0X";
-    // anything else gives `def`. Hexadecimal wraps to 32 bits.
-    std::int64_t ReadInteger(std::string_view section, std::string_view key,
-                             std::int64_t def) const;
+    // anything else gives `def`. Decimal must fit 32 bits; hexadecimal wraps to them.
+    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int32_t def) const;
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
     // Throws FileError "Unable to write to <path>" when the file cannot be written;
@@ -37,6 +38,6 @@ private:
 };
 
 // The number forms of the file; false when `text` is not one. Exposed for tests.
-bool ParseIniInteger(std::string_view text, std::int64_t& out);
+bool ParseIniInteger(std::string_view text, std::int32_t& out);
 
 }  // namespace zelvane

@@ -1,0 +1,163 @@
+#include "settings/IniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "settings/AnsiText.h"
+#include "settings/IniText.h"
+#include "store/FileError.h"
+
+namespace zelvane {
+namespace {
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return buffer.str();
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Replaces the file through a temporary one beside it, so a crash mid-write
+// leaves either the old or the new file whole. Keeps the old file's mode.
+bool ReplaceFile(const std::string& path, const std::string& data) {
+    std::string target = path;
+    struct stat old {};
+    bool exists = ::stat(path.c_str(), &old) == 0;
+    if (exists) {
+        // A read-only settings file stays unchanged, as it would in place.
+        if (::access(path.c_str(), W_OK) != 0 || !S_ISREG(old.st_mode)) return false;
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved)) target = resolved;  // write through a link
+    }
+    static std::atomic<unsigned> counter{0};
+    std::string temp = target + ".tmp" + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter.fetch_add(1));
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, data) &&
+              ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+}  // namespace
+
+bool ParseIniInteger(std::string_view text, std::int32_t& out) {
+    text = TrimBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (!text.empty() && text[0] == '$') {
+        base = 16;
+        text.remove_prefix(1);
+    } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) return false;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (base == 16 && c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (base == 16 && c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        } else {
+            return false;
+        }
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFull) return false;
+    }
+    if (base == 16) {
+        // Hexadecimal gives the 32-bit pattern: $FF00000F is a system colour.
+        std::uint32_t bits = static_cast<std::uint32_t>(value);
+        if (negative) bits = 0u - bits;
+        out = static_cast<std::int32_t>(bits);
+        return true;
+    }
+    std::int64_t signedValue = negative ? -static_cast<std::int64_t>(value) : value;
+    if (signedValue < INT32_MIN || signedValue > INT32_MAX) return false;
+    out = static_cast<std::int32_t>(signedValue);
+    return true;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view def) const {
+    auto text = ReadWholeFile(path_);
+    std::optional<std::string> value;
+    if (text) value = FindIniValue(*text, section, key);
+    std::string result = value ? *value : std::string(def);
+    if (result.size() > kMaxValue) {
+        // Cut at a character boundary, never inside a double-byte character.
+        std::size_t cut = 0;
+        while (cut + CharLength(result, cut) <= kMaxValue) cut += CharLength(result, cut);
+        result.resize(cut);
+    }
+    return result;
+}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                                  std::int32_t def) const {
+    auto text = ReadWholeFile(path_);
+    if (!text) return def;
+    auto value = FindIniValue(*text, section, key);
+    std::int32_t number;
+    return value && ParseIniInteger(*value, number) ? number : def;
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    std::string text;
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0) {
+        auto old = ReadWholeFile(path_);
+        if (!old) throw FileError("Unable to write to " + path_);
+        text = std::move(*old);
+    }
+    if (!ReplaceFile(path_, SetIniValue(text, section, key, value)))
+        throw FileError("Unable to write to " + path_);
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+}  // namespace zelvane
