@@ -11,17 +11,13 @@ namespace {
 constexpr Word kMaxHalfEntries = 15;  // positions 2..15 fill the 14 rows of a half
 
 // Position 1 of a list, or 0 when it is empty or names no node.
-int FirstEntry(const ListWords& list) {
-    return list[0] >= 1 && HoldsNode(list[1]) ? list[1] : 0;
-}
+int FirstEntry(const ListWords& list) { return list[0] >= 1 && HoldsNode(list[1]) ? list[1] : 0; }
 
 // Entry k of a list as a cell value: 0 unless it names a node.
 int CellValue(const ListWords& list, Word k) { return HoldsNode(list[k]) ? list[k] : 0; }
 
 // How many positions of a list its half shows, at least 1 (position 1 is the chain row).
-Word ShownCount(const ListWords& list) {
-    return std::clamp<Word>(list[0], 1, kMaxHalfEntries);
-}
+Word ShownCount(const ListWords& list) { return std::clamp<Word>(list[0], 1, kMaxHalfEntries); }
 
 void BuildChains(MapState& state) {
     auto& cells = state.grid.CellNode;

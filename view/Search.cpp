@@ -35,7 +35,8 @@ class NameMatcher {
 public:
     explicit NameMatcher(const std::string& text) : needle_(DecodeGb18030(text, true)) {
         for (char32_t& c : needle_) c = Upper(c);
-        needleAscii_ = std::all_of(needle_.begin(), needle_.end(), [](char32_t c) { return c < 0x80; });
+        needleAscii_ =
+            std::all_of(needle_.begin(), needle_.end(), [](char32_t c) { return c < 0x80; });
     }
 
     bool Matches(const std::string& name) {

@@ -1,6 +1,6 @@
-#include "view/History.h"
-
 #include <gtest/gtest.h>
+
+#include "view/History.h"
 
 namespace zelvane {
 namespace {

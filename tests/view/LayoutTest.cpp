@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "view/Layout.h"
 #include "ViewFixture.h"
+#include "view/Layout.h"
 
 namespace zelvane::testing {
 namespace {
@@ -185,7 +185,7 @@ TEST_F(Layout, PivotOutsideTheCentreLaysOutFromItsColumn) {
 TEST(CellSide, FollowsTheChainRowAndTheCentre) {
     struct Case {
         int col, row, side;
-    } cases[] = {{5, 14, 2}, {4, 14, 0}, {5, 13, 0}, {0, 0, 0}, {10, 13, 0},
+    } cases[] = {{5, 14, 2}, {4, 14, 0}, {5, 13, 0},  {0, 0, 0}, {10, 13, 0},
                  {6, 14, 1}, {5, 15, 1}, {10, 28, 1}, {0, 15, 1}};
     for (const Case& c : cases) {
         GridState grid;
@@ -209,10 +209,10 @@ TEST_F(Layout, ListPositionOfSelectedCellFollowsTheTable) {
         bool fathers;
         Word position;
     } cases[] = {
-        {4, 14, true, 1, true, 1},    {4, 10, true, 1, true, 5},   {3, 0, true, 3, true, 15},
-        {6, 14, true, 1, false, 1},   {7, 20, true, 4, false, 7},  {6, 28, true, 1, false, 15},
-        {5, 14, false, 0, false, 0},  {1, 13, false, 0, false, 0},  // neighbour chain cell 0
-        {10, 3, false, 0, false, 0},  {0, 20, false, 0, false, 0},  // no neighbour column
+        {4, 14, true, 1, true, 1},   {4, 10, true, 1, true, 5},   {3, 0, true, 3, true, 15},
+        {6, 14, true, 1, false, 1},  {7, 20, true, 4, false, 7},  {6, 28, true, 1, false, 15},
+        {5, 14, false, 0, false, 0}, {1, 13, false, 0, false, 0},  // neighbour chain cell 0
+        {10, 3, false, 0, false, 0}, {0, 20, false, 0, false, 0},  // no neighbour column
         {9, 16, false, 0, false, 0},
     };
     for (const Case& c : cases) {

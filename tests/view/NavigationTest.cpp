@@ -1,9 +1,8 @@
-#include "view/Navigation.h"
-
 #include <gtest/gtest.h>
 
-#include "view/History.h"
 #include "ViewFixture.h"
+#include "view/History.h"
+#include "view/Navigation.h"
 
 namespace zelvane::testing {
 namespace {
@@ -148,12 +147,12 @@ TEST_F(ColumnMove, WeightsMoveWithTheirEntries) {
 TEST_F(ColumnMove, NoMoveAtTheEndsButStillARelayout) {
     auto before = Nodes();
     int relayouts = ui.Relayouts();
-    MoveAway(4, 12);  // last father
+    MoveAway(4, 12);    // last father
     MoveCloser(4, 14);  // chain row: position 1
     MoveCloser(5, 14);  // centre
     MoveAway(5, 14);
-    MoveAway(6, 14);    // only son
-    MoveAway(2, 13);    // the chain row of column 3 is empty: no list
+    MoveAway(6, 14);  // only son
+    MoveAway(2, 13);  // the chain row of column 3 is empty: no list
     EXPECT_EQ(Nodes(), before);
     EXPECT_EQ(ui.Relayouts(), relayouts + 6);
 }

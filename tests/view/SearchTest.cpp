@@ -1,11 +1,10 @@
-#include "view/Search.h"
-
 #include <gtest/gtest.h>
 
+#include "ViewFixture.h"
 #include "platform/Gb18030.h"
 #include "view/History.h"
 #include "view/Navigation.h"
-#include "ViewFixture.h"
+#include "view/Search.h"
 
 namespace zelvane::testing {
 namespace {
@@ -74,8 +73,8 @@ TEST_F(Search, NoMapResetsTheStart) {
 
 TEST_F(Search, MissLeavesTheViewAndResetsTheStart) {
     Name({"Alpha", "beta"});
-    Nodes().Items[0].Name = "gamma";   // the template is never searched
-    Nodes().Items[3].Name = "gamma";   // nor a slot above Count
+    Nodes().Items[0].Name = "gamma";  // the template is never searched
+    Nodes().Items[3].Name = "gamma";  // nor a slot above Count
     ShowInCentre(state, 1, ui);
     auto grid = state.grid.CellNode;
     state.SearchPos = 2;
@@ -108,11 +107,13 @@ TEST(NameContains, MatchesCharactersNotBytes) {
         {"ALPHABET", "alphabet", true},
         {"", "a", false},
         {zhongwen, "\xCE\xC4", true},
-        {zhongwen, "\xD0\xCE", false},               // would start inside 中
-        {"x" + zhongwen + "Y", "\xC4Y", false},     // would start inside 文
-        {"\x81\x61", "\x81\x41", false},             // 乤 and 丄: trail bytes are not letters
+        {zhongwen, "\xD0\xCE", false},           // would start inside 中
+        {"x" + zhongwen + "Y", "\xC4Y", false},  // would start inside 文
+        {"\x81\x61", "\x81\x41", false},         // 乤 and 丄: trail bytes are not letters
         {"\x81\x41", "a", false},
-        {"\x81\x61" "a", "A", true},
+        {"\x81\x61"
+         "a",
+         "A", true},
         {"\xA3\xE1\xA6\xC1\xA7\xD8", "\xA3\xC1\xA6\xA1\xA7\xA8", true},  // ａαж ~ ＡΑЖ
         {Utf8ToGb18030("café"), Utf8ToGb18030("CAFÉ"), true},
         {"a\x80z", "\x80", true},                    // an invalid byte matches itself
