@@ -1,0 +1,115 @@
+// The map tool run as a user runs it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "store/MapFile.h"
+#include "support/MapBuilder.h"
+#include "support/TempDir.h"
+
+namespace zelvane {
+namespace {
+
+using nlohmann::json;
+using testing::MakeMap;
+using testing::TempDir;
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+};
+
+ToolRun Tool(const std::string& args) {
+    std::string command = std::string(MAP_TOOL) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class MapTool : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string file = dir.File("m.zelv");
+};
+
+TEST_F(MapTool, CheckTellsSoundRepairedAndRefusedApart) {
+    SaveMap(*MakeMap(2, {{1, 2}}), file);
+    EXPECT_EQ(Tool("check " + file).exitCode, 0);
+
+    auto oneSided = MakeMap(2, {{1, 2}});
+    oneSided->Items[2].Fathers[0] = 0;
+    SaveMap(*oneSided, file);
+    ToolRun repaired = Tool("check " + file);
+    EXPECT_EQ(repaired.exitCode, 1);
+    EXPECT_NE(repaired.out.find("只记录在一方"), std::string::npos) << repaired.out;
+
+    testing::WriteBytes(file, "\x05");
+    ToolRun refused = Tool("check " + file);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.out.find(file), std::string::npos);
+}
+
+TEST_F(MapTool, ViewClicksReorderListsAndSaveKeepsTheOrder) {
+    // 1 has sons 2, 3; 3 has sons 4, 5. Click 3 (row 15 of column 6): column 6 becomes the
+    // pivot and 3 its chain node, 4 beside it and 5 below; then click 5 (row 15 of column 7).
+    SaveMap(*MakeMap(5, {{1, 2}, {1, 3}, {3, 4}, {3, 5}}), file);
+    ToolRun run = Tool("view " + file + " --json --save --step click:6,15 --step click:7,15");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    json grid = json::parse(run.out);
+    EXPECT_EQ(grid["midcol"], 7);
+    EXPECT_EQ(grid["cells"][5][14]["node"], 1);
+    EXPECT_EQ(grid["cells"][6][14]["node"], 3);
+    EXPECT_EQ(grid["cells"][7][14]["node"], 5);
+    EXPECT_EQ(grid["cells"][7][15]["node"], 4);
+    EXPECT_EQ(grid["history"][0], 1);
+    EXPECT_EQ(grid["historypos"], 2);
+    EXPECT_EQ(grid["back"], true);
+
+    ToolRun dump = Tool("dump --json " + file);
+    json map = json::parse(dump.out);
+    EXPECT_EQ(map["nodes"][1]["sons"]["entries"][0]["node"], 3);
+    EXPECT_EQ(map["nodes"][3]["sons"]["entries"][0]["node"], 5);
+}
+
+TEST_F(MapTool, SearchPrintsEachPress) {
+    auto map = MakeMap(3);
+    map->Items[1].Name = "Alpha";
+    map->Items[2].Name = "beta";
+    map->Items[3].Name = "ALPHABET";
+    SaveMap(*map, file);
+    EXPECT_EQ(Tool("search " + file + " alpha --presses 4").out, "1 Alpha\n3 ALPHABET\n-\n1 Alpha\n");
+}
+
+TEST_F(MapTool, CompactWritesTheOutputAndReports) {
+    SaveMap(*MakeMap(4, {{1, 2}, {1, 4}}), file);
+    ToolRun run = Tool("compact " + file + " -o " + dir.File("out.zelv"));
+    EXPECT_EQ(run.out, "共有3个节点，压缩了1个节点。\n");
+    auto packed = MakeEmptyMap();
+    LoadMapFile(*packed, dir.File("out.zelv"));
+    EXPECT_EQ(packed->Count, 3);
+}
+
+TEST_F(MapTool, DumpShowsUndecodableBytesInHex) {
+    auto map = MakeMap(1);
+    map->Items[1].Name = "ok\x80";
+    SaveMap(*map, file);
+    EXPECT_NE(Tool("dump " + file).out.find("[hex 6f6b80]"), std::string::npos);
+}
+
+TEST_F(MapTool, BadArgumentsGiveOneLineAndNonZeroExit) {
+    SaveMap(*MakeMap(1), file);
+    for (const std::string& args : std::vector<std::string>{"", "view " + file + " --step jump", "view " + file + " --step click:11,0",
+                                   "view " + file + " --node 5", "dump " + dir.File("none"), "frobnicate"}) {
+        ToolRun run = Tool(args);
+        EXPECT_NE(run.exitCode, 0) << args;
+        EXPECT_FALSE(run.out.empty()) << args;
+    }
+}
+
+}  // namespace
+}  // namespace zelvane
