@@ -54,8 +54,8 @@ bool ReplaceFile(const std::string& path, const std::string& data) {
         if (::realpath(path.c_str(), resolved)) target = resolved;  // write through a link
     }
     static std::atomic<unsigned> counter{0};
-    std::string temp = target + ".tmp" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter.fetch_add(1));
+    std::string temp =
+        target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     bool ok = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, data) &&

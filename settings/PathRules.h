@@ -9,10 +9,10 @@
 namespace zelvane {
 
 struct PathRules {
-    char separator;        // the separator this system writes
-    bool backslashColon;   // '\\' and ':' separate (Windows); else only '/'
-    bool ignoreCase;       // names match without regard to ASCII letter case
-    bool driveRoots;       // "C:\" style roots (Windows)
+    char separator;       // the separator this system writes
+    bool backslashColon;  // '\\' and ':' separate (Windows); else only '/'
+    bool ignoreCase;      // names match without regard to ASCII letter case
+    bool driveRoots;      // "C:\" style roots (Windows)
 };
 
 // '/' separates, case matters, "/" is the root: what the program uses here.

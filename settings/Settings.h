@@ -50,8 +50,7 @@ void LoadSettings(Settings& s, const std::string& iniPath = SettingsPathInWorkin
 
 // Writes the eleven settings the settings dialog edits. Throws FileError
 // ("Unable to write to <path>") and stops at the first write that fails.
-void SaveDialogSettings(const Settings& s,
-                        const std::string& iniPath = SettingsPathInWorkingDir());
+void SaveDialogSettings(const Settings& s, const std::string& iniPath = SettingsPathInWorkingDir());
 
 // Writes the open map's path and the centring choice into "zelvane.ini" in
 // `programDir` (the program file's folder, a native path). Throws like above.

@@ -1,5 +1,3 @@
-#include "platform/ClipboardFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -7,6 +5,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "platform/ClipboardFiles.h"
 #include "platform/QtText.h"
 
 namespace zelvane {
@@ -43,8 +42,8 @@ TEST(ClipboardFiles, NothingWithoutFiles) {
 
 TEST(ClipboardFiles, ReadsTheSystemClipboardWithoutChangingIt) {
     auto* data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile("/one"), QUrl::fromLocalFile("/two"),
-                   QUrl::fromLocalFile("/three")});
+    data->setUrls(
+        {QUrl::fromLocalFile("/one"), QUrl::fromLocalFile("/two"), QUrl::fromLocalFile("/three")});
     QGuiApplication::clipboard()->setMimeData(data);
     List list;
     GetClipboardFiles(list);

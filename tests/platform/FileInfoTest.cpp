@@ -1,10 +1,9 @@
-#include "platform/FileInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/FileInfo.h"
 #include "platform/QtText.h"
 
 namespace zelvane {
@@ -30,9 +29,9 @@ TEST(FileInfo, TextFileAndFolderHaveIconAndTypeName) {
 
 TEST(FileInfo, NothingForEmptyMissingOrWebPaths) {
     QTemporaryDir dir;
-    for (const std::string& path : {std::string(), QStringToGb(dir.filePath("missing.txt")),
-                                   std::string("https://example.com/a.txt"),
-                                   std::string("www.example.com")}) {
+    for (const std::string& path :
+         {std::string(), QStringToGb(dir.filePath("missing.txt")),
+          std::string("https://example.com/a.txt"), std::string("www.example.com")}) {
         EXPECT_TRUE(GetFileIcon(path).isNull()) << path;
         EXPECT_TRUE(GetFileTypeName(path).isEmpty()) << path;
     }

@@ -1,10 +1,10 @@
-#include "platform/Gb18030.h"
-
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <optional>
 #include <string>
+
+#include "platform/Gb18030.h"
 
 namespace zelvane {
 namespace {
@@ -16,7 +16,9 @@ TEST(Gb18030, ChineseRoundTripsThroughUtf8) {
 }
 
 TEST(Gb18030, InvalidBytesAreReplacedOrEscaped) {
-    const std::string bad = "a\x80" "b\xFF";
+    const std::string bad =
+        "a\x80"
+        "b\xFF";
     EXPECT_EQ(DecodeGb18030(bad), (std::u32string{U'a', 0xFFFD, U'b', 0xFFFD}));
     EXPECT_EQ(DecodeGb18030(bad, true), (std::u32string{U'a', 0xDC80, U'b', 0xDCFF}));
     EXPECT_FALSE(IsValidGb18030(bad));
@@ -49,7 +51,8 @@ TEST(Gb18030, EveryTwoByteCodePage936CharacterDecodesAlikeAndRoundTrips) {
             ++checked;
             ASSERT_EQ(DecodeGb18030(bytes), std::u32string(1, *expected))
                 << std::hex << lead << " " << trail;
-            ASSERT_EQ(Utf8ToGb18030(Gb18030ToUtf8(bytes)), bytes) << std::hex << lead << " " << trail;
+            ASSERT_EQ(Utf8ToGb18030(Gb18030ToUtf8(bytes)), bytes)
+                << std::hex << lead << " " << trail;
         }
     }
     // Guards against an iconv that knows no CP936 and so checks nothing.
@@ -57,7 +60,9 @@ TEST(Gb18030, EveryTwoByteCodePage936CharacterDecodesAlikeAndRoundTrips) {
 }
 
 TEST(Gb18030, TextOutsideCodePage936RoundTrips) {
-    const std::string utf8 = "\xF0\x9F\x98\x80 \xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xE4\xB8\xAD";  // emoji, Korean, Chinese
+    const std::string utf8 =
+        "\xF0\x9F\x98\x80 \xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xE4\xB8\xAD";  // emoji, Korean,
+                                                                               // Chinese
     const std::string gb = Utf8ToGb18030(utf8);
     EXPECT_EQ(gb.find('?'), std::string::npos);
     EXPECT_TRUE(IsValidGb18030(gb));

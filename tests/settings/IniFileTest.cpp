@@ -1,11 +1,10 @@
-#include "settings/IniFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "settings/IniFile.h"
 #include "store/FileError.h"
 #include "tests/settings/TempDir.h"
 #include "tests/settings/Unprivileged.h"
@@ -23,13 +22,26 @@ TEST(IniNumber, Forms) {
         bool ok;
         std::int32_t value;
     } cases[] = {
-        {"0x8041", true, 0x8041},   {"0X1f", true, 31},        {"$64", true, 100},
-        {"-16777201", true, -16777201}, {"+7", true, 7},      {" 12 ", true, 12},
-        {"$FF00000F", true, -16777201}, {"0xFFFFFFFF", true, -1}, {"-$10", true, -16},
-        {"2147483647", true, INT32_MAX}, {"-2147483648", true, INT32_MIN},
-        {"2147483648", false, 0},   {"0x100000000", false, 0}, {"abc", false, 0},
-        {"12abc", false, 0},        {"", false, 0},            {"$", false, 0},
-        {"0x", false, 0},           {"-", false, 0},           {"1 2", false, 0},
+        {"0x8041", true, 0x8041},
+        {"0X1f", true, 31},
+        {"$64", true, 100},
+        {"-16777201", true, -16777201},
+        {"+7", true, 7},
+        {" 12 ", true, 12},
+        {"$FF00000F", true, -16777201},
+        {"0xFFFFFFFF", true, -1},
+        {"-$10", true, -16},
+        {"2147483647", true, INT32_MAX},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"0x100000000", false, 0},
+        {"abc", false, 0},
+        {"12abc", false, 0},
+        {"", false, 0},
+        {"$", false, 0},
+        {"0x", false, 0},
+        {"-", false, 0},
+        {"1 2", false, 0},
         {"0x1g", false, 0},
     };
     for (const auto& c : cases) {
@@ -98,7 +110,7 @@ TEST(IniFile, WriteKeepsForeignLinesAndOtherKeys) {
     WriteText(path,
               "; keep me\r\n[A]\r\nx=1\r\nK=old\r\ny=2\r\n\r\n[B]\r\nz=3\r\ngarbage line\r\n");
     IniFile ini(path);
-    ini.WriteString("a", "k", "new");      // in place, whatever the case
+    ini.WriteString("a", "k", "new");       // in place, whatever the case
     ini.WriteInteger("A", "n", -16777201);  // appended to its section
     ini.WriteBool("C", "b", true);          // new section at the end
     ini.WriteString("B", "e", "");

@@ -1,9 +1,8 @@
-#include "settings/PathHelpers.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "platform/Gb18030.h"
+#include "settings/PathHelpers.h"
 #include "tests/settings/TempDir.h"
 
 namespace zelvane {
@@ -11,9 +10,15 @@ namespace {
 
 TEST(FileTitle, WindowsRules) {
     const std::pair<const char*, const char*> cases[] = {
-        {"C:\\Maps\\work.zelv", "work"}, {"C:\\a.b.c", "a.b"}, {"D:\\Notes\\plan", "plan"},
-        {"x.txt", "x"},                  {"abc", "abc"},        {"C:\\", "C:\\"},
-        {"C:\\Games\\", ""},             {"C:\\x", "x"},       {"C:\\archive.tar.gz", "archive.tar"},
+        {"C:\\Maps\\work.zelv", "work"},
+        {"C:\\a.b.c", "a.b"},
+        {"D:\\Notes\\plan", "plan"},
+        {"x.txt", "x"},
+        {"abc", "abc"},
+        {"C:\\", "C:\\"},
+        {"C:\\Games\\", ""},
+        {"C:\\x", "x"},
+        {"C:\\archive.tar.gz", "archive.tar"},
         {"C:x.txt", "x"},  // the colon separates too
         // 0x5C is the second byte of the character "\x95\x5C", not a separator.
         {"C:\\\x95\x5C.txt", "\x95\x5C"},
@@ -24,9 +29,14 @@ TEST(FileTitle, WindowsRules) {
 
 TEST(FileTitle, LinuxRules) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/maps/work.zelv", "work"}, {"/a.b.c", "a.b"},        {"/notes/plan", "plan"},
-        {"x.txt", "x"},              {"/", "/"},               {"/games/", ""},
-        {"/dir.d/name", "name"},     {"C:\\a\\b.txt", "C:\\a\\b"},  // backslash is a name byte
+        {"/maps/work.zelv", "work"},
+        {"/a.b.c", "a.b"},
+        {"/notes/plan", "plan"},
+        {"x.txt", "x"},
+        {"/", "/"},
+        {"/games/", ""},
+        {"/dir.d/name", "name"},
+        {"C:\\a\\b.txt", "C:\\a\\b"},  // backslash is a name byte
         {"/\xD6\xD0\xCE\xC4.txt", "\xD6\xD0\xCE\xC4"},
     };
     for (const auto& [path, title] : cases) EXPECT_EQ(FileTitle(path), title) << path;
@@ -66,8 +76,9 @@ TEST(MakeRelativePath, WindowsRules) {
                   {{"C:\\Apps\\a", ".\\a"}, {"C:\\x.txt", "C:\\x.txt"}, {"C:\\", "C:\\"}});
     CheckRelative("C:\\", kWindowsPathRules, {{"C:\\x.txt", "C:\\x.txt"}});
     // Letters are folded, second bytes of characters are not: "\x81\x41" != "\x81\x61".
-    CheckRelative("C:\\\x81\x41\\Map", kWindowsPathRules,
-                  {{"c:\\\x81\x41\\MAP\\a", ".\\a"}, {"C:\\\x81\x61\\Map\\a", "C:\\\x81\x61\\Map\\a"}});
+    CheckRelative(
+        "C:\\\x81\x41\\Map", kWindowsPathRules,
+        {{"c:\\\x81\x41\\MAP\\a", ".\\a"}, {"C:\\\x81\x61\\Map\\a", "C:\\\x81\x61\\Map\\a"}});
 }
 
 TEST(MakeRelativePath, LinuxRules) {

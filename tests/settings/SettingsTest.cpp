@@ -1,5 +1,3 @@
-#include "settings/Settings.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,7 @@
 
 #include "platform/Gb18030.h"
 #include "settings/IniFile.h"
+#include "settings/Settings.h"
 #include "store/FileError.h"
 #include "tests/settings/TempDir.h"
 #include "tests/settings/Unprivileged.h"
@@ -70,19 +69,17 @@ TEST(Settings, UnusableHotKeyOrWidthTakesDefault) {
         std::uint16_t wantWidth;
     } cases[] = {
         {"65636", "65636", 0x8057, 100},  // over 16 bits (low bits would be 100)
-        {"70000", "70000", 0x8057, 100},
-        {"-1", "-1", 0x8057, 100},
+        {"70000", "70000", 0x8057, 100},  {"-1", "-1", 0x8057, 100},
         {"0x8000", "19", 0x8057, 100},  // Alt without a key code; width too small
-        {"0", "1001", 0x8057, 100},
-        {"0x41", "20", 0x41, 20},       // a key code alone is kept
+        {"0", "1001", 0x8057, 100},       {"0x41", "20", 0x41, 20},  // a key code alone is kept
         {"0xE07A", "1000", 0xE07A, 1000},
     };
     TempDir dir;
     const std::string path = dir.File(kSettingsFileName);
     for (const auto& c : cases) {
-        WriteIni(path, (std::string("[常规]\n热键=") + c.hotKey + "\n[界面]\n节点宽度=" + c.width +
-                        "\n")
-                           .c_str());
+        WriteIni(path,
+                 (std::string("[常规]\n热键=") + c.hotKey + "\n[界面]\n节点宽度=" + c.width + "\n")
+                     .c_str());
         Settings s;
         LoadSettings(s, path);
         EXPECT_EQ(s.HotKey, c.wantHotKey) << c.hotKey;
