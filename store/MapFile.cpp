@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string_view>
 #include <utility>
 
 #include "store/FileError.h"
@@ -36,21 +38,36 @@ private:
     int fd_;
 };
 
-std::string ReadWholeFile(const std::string& path) {
+// The whole file, up to the largest size a map can have. The buffer is left
+// uninitialised: filling 400 KB with zeros first costs as much as reading them.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+
+FileBytes ReadWholeFile(const std::string& path) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) throw FileError(FileErrorText("Cannot open file", path, Reason(errno)));
     struct stat st {};
     if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode))
         throw FileError(FileErrorText("Cannot open file", path, Reason(EISDIR)));
-    std::string bytes;
-    if (st.st_size > 0) bytes.reserve(std::min<std::size_t>(st.st_size, kMaxMapBytes));
-    char buffer[65536];
-    while (bytes.size() < kMaxMapBytes) {
-        ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    std::size_t capacity = std::min<std::size_t>(st.st_size > 0 ? st.st_size + 1 : 65536, kMaxMapBytes);
+    FileBytes bytes{std::unique_ptr<char[]>(new char[capacity])};
+    while (true) {
+        if (bytes.size == capacity) {  // the file grew meanwhile, or reports no size
+            if (capacity >= kMaxMapBytes) break;
+            std::size_t larger = std::min(kMaxMapBytes, 2 * capacity);
+            std::unique_ptr<char[]> grown(new char[larger]);
+            std::memcpy(grown.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(grown);
+            capacity = larger;
+        }
+        ssize_t got = ::read(fd.get(), bytes.data.get() + bytes.size, capacity - bytes.size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw FileError(FileErrorText("Cannot read file", path, Reason(errno)));
         if (got == 0) break;
-        bytes.append(buffer, std::min<std::size_t>(got, kMaxMapBytes - bytes.size()));
+        bytes.size += got;
     }
     return bytes;
 }
@@ -104,8 +121,8 @@ bool IsSpecialFile(const std::string& path) {
 }  // namespace
 
 void LoadMapFile(TNodes& nodes, const std::string& path, LoadReport* report) {
-    const std::string bytes = ReadWholeFile(path);
-    ParseMap(bytes, path, nodes, report);
+    const FileBytes bytes = ReadWholeFile(path);
+    ParseMap(bytes.view(), path, nodes, report);
 }
 
 void SaveMap(const TNodes& nodes, const std::string& path) {

@@ -1,4 +1,5 @@
 // Reading and writing the byte image of a map.
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -63,7 +64,11 @@ std::vector<std::size_t> LocateRecords(std::string_view bytes, const std::string
 }
 
 void ReadArray(const char* p, ListWords& words) {
-    for (std::size_t k = 0; k < kArrayWordsInFile; ++k) words[k] = ReadWord(p + 2 * k);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(words.data(), p, 2 * kArrayWordsInFile);
+    } else {
+        for (std::size_t k = 0; k < kArrayWordsInFile; ++k) words[k] = ReadWord(p + 2 * k);
+    }
     words[kArrayWordsInFile] = 0;  // the file has no place for Word 16
 }
 

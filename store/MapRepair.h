@@ -11,3 +11,10 @@ namespace zelvane {
 void RepairLinks(TNodes& nodes, LoadReport* report);
 
 }  // namespace zelvane
+
+namespace zelvane {
+
+// True when nothing needs repairing; linear in the number of links.
+bool LinksAreConsistent(const TNodes& nodes);
+
+}  // namespace zelvane
