@@ -1,0 +1,85 @@
+#include "shell/AboutForm.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/QtText.h"
+#include "platform/ShellOpen.h"
+#include "shell/AppInfo.h"
+#include "shell/Prompts.h"
+
+namespace zelvane {
+namespace {
+
+ClickLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int pixelSize,
+                      const QColor& colour, bool underline) {
+    auto* label = new ClickLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setUnderline(underline);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+}  // namespace
+
+void ClickLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (rect().contains(event->position().toPoint())) emit Clicked();
+}
+
+TAboutForm::TAboutForm(int nodeCount, ShellLauncher* launcher, Prompts& prompts,
+                       QWidget* owner)
+    : QDialog(owner), launcher_(launcher), prompts_(prompts) {
+    setObjectName(QStringLiteral("AboutForm"));
+    setWindowTitle(QStringLiteral("关于"));
+    setFixedSize(245, 154);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Image1 = new ClickLabel(this);
+    Image1->setGeometry(0, 0, 41, 38);
+    QPixmap picture(41, 38);
+    picture.fill(Qt::white);
+    QPainter(&picture).drawPixmap(8, 8, QApplication::windowIcon().pixmap(24, 24));
+    Image1->setPixmap(picture);
+
+    const QColor blue(0, 0, 255);
+    Label1 = MakeLabel(this, QStringLiteral("Zelvane"), 76, 6, 29, blue, false);
+    Label5 = MakeLabel(this, QStringLiteral("当前文件有%1个节点").arg(nodeCount), 32, 82, 11,
+                       palette().color(QPalette::WindowText), false);
+    Label6 = MakeLabel(this, kContactAddress, 32, 101, 11, blue, true);
+    Label3 = MakeLabel(this, QStringLiteral("访问论坛"), 32, 120, 11, blue, true);
+    Label6->setCursor(Qt::PointingHandCursor);
+    Label3->setCursor(Qt::PointingHandCursor);
+    connect(Label3, &ClickLabel::Clicked, this, &TAboutForm::Label3Click);
+    connect(Label6, &ClickLabel::Clicked, this, &TAboutForm::Label6Click);
+}
+
+void TAboutForm::Label3Click() {
+    const auto result = ShellOpen(QStringToGb(kForumAddress), {}, {}, launcher_);
+    if (!result.ok) prompts_.Error(result.error);
+}
+
+void TAboutForm::Label6Click() {
+    const auto result =
+        ShellOpen(QStringToGb(QStringLiteral("mailto:") + kContactAddress), {}, {}, launcher_);
+    if (!result.ok) prompts_.Error(result.error);
+}
+
+void TAboutForm::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    accept();
+}
+
+}  // namespace zelvane

@@ -1,0 +1,30 @@
+// The Help menu: the read-me, the forum and the About box.
+#include <QDir>
+
+#include "platform/QtText.h"
+#include "platform/ShellOpen.h"
+#include "shell/AboutForm.h"
+#include "shell/AppInfo.h"
+#include "shell/MainForm.h"
+#include "shell/Prompts.h"
+
+namespace zelvane {
+
+void TMForm::NReadmeClick() {
+    // The working directory at the moment of the click, as the read-me lies beside the program.
+    const QString path = QDir::current().filePath(kReadmeName);
+    const auto result = ShellOpen(QStringToGb(path), {}, {}, launcher_);
+    if (!result.ok) prompts_->Error(result.error);
+}
+
+void TMForm::NforumClick() {
+    const auto result = ShellOpen(QStringToGb(kForumAddress), {}, {}, launcher_);
+    if (!result.ok) prompts_->Error(result.error);
+}
+
+void TMForm::NAboutClick() {
+    TAboutForm about(state_.Nodes().Count, launcher_, *prompts_, this);
+    prompts_->RunDialog(about);
+}
+
+}  // namespace zelvane

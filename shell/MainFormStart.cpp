@@ -1,0 +1,119 @@
+// Start-up, the close query and shutdown of the main window.
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QStringList>
+
+#include "platform/QtText.h"
+#include "settings/PathHelpers.h"
+#include "shell/AppInfo.h"
+#include "shell/MainForm.h"
+#include "shell/Prompts.h"
+#include "shell/SoundPlayer.h"
+#include "store/MapFile.h"
+#include "view/Navigation.h"
+#include "view/NodeGridWidget.h"
+
+namespace zelvane {
+namespace {
+
+// A 32 x 32 picture with white as its transparent colour.
+QPixmap LoadPicture(const QString& relativePath, QString& error) {
+    const QString path = QFileInfo(relativePath).absoluteFilePath();
+    QImage image(path);
+    if (image.isNull()) {
+        error = QStringLiteral("无法加载图片 \"%1\"").arg(path);
+        return {};
+    }
+    QPixmap picture = QPixmap::fromImage(image);
+    picture.setMask(picture.createMaskFromColor(QColor(255, 255, 255), Qt::MaskInColor));
+    return picture;
+}
+
+}  // namespace
+
+TMForm::~TMForm() { FormDestroy(); }
+
+void TMForm::LoadPictures() {
+    QString error;
+    const QPixmap url = LoadPicture(kUrlPicturePath, error);
+    if (!error.isEmpty()) prompts_->Error(error);
+    error.clear();
+    const QPixmap noIcon = LoadPicture(kNoIconPicturePath, error);
+    if (!error.isEmpty()) prompts_->Error(error);
+    // A missing picture leaves its place empty; the rest of the start goes on.
+    NodeGrid->SetPictures(url, noIcon);
+}
+
+void TMForm::FormCreate() {
+    LoadPictures();
+    Guarded([this] { LoadSettings(settings_); });
+    NodeGrid->ApplyGeometry();
+    PlaceGrid();
+    if (!settings_.FileName.empty() && QFileInfo(QString::fromStdString(
+                                           ToNativePath(settings_.FileName))).isFile()) {
+        const bool loaded = Guarded([this] { LoadMapFromFile(settings_.FileName); });
+        if (loaded) {
+            ShowInCentre(state_, state_.Nodes().Root, *this);
+            SetCaptionFor(GbToQString(FileTitle(settings_.FileName)));
+            return;
+        }
+    }
+    // Missing or unreadable: start without a map.
+    settings_.FileName.clear();
+    SetCaptionFor({});
+}
+
+void TMForm::LoadMapFromFile(const std::string& fileName) {
+    LoadReport report;
+    LoadMap(state_, ToNativePath(fileName), &report);
+    if (report.repairs.empty()) return;
+    QStringList lines;
+    for (const std::string& repair : report.repairs) lines << QString::fromStdString(repair);
+    prompts_->Warning(QStringLiteral("地图文件有损坏，已修复：\n") + lines.join(u'\n'));
+}
+
+void TMForm::SaveMapTo(const std::string& fileName) {
+    SaveMap(state_.Nodes(), ToNativePath(fileName));
+}
+
+void TMForm::SetCaptionFor(const QString& name) {
+    setWindowTitle(name.isEmpty() ? kAppTitle : name + kCaptionSeparator + kAppTitle);
+}
+
+void TMForm::closeEvent(QCloseEvent* event) {
+    if (exiting_ || FormCloseQuery()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TMForm::FormCloseQuery() {
+    if (settings_.FileName.empty()) return true;
+    bool mayClose = false;  // stays false when a save fails: nothing is lost
+    Guarded([&] {
+        if (!Modified) {
+            SaveMapTo(settings_.FileName);
+            mayClose = true;
+            return;
+        }
+        std::string savedPath;
+        const SaveOutcome outcome = AskToSave(savedPath);
+        if (outcome == SaveOutcome::Saved) settings_.FileName = savedPath;
+        mayClose = outcome != SaveOutcome::Cancelled;
+    });
+    return mayClose;
+}
+
+void TMForm::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    const QString dir =
+        programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_;
+    Guarded([&] { SaveExitSettings(settings_, dir.toStdString()); });
+}
+
+}  // namespace zelvane

@@ -1,0 +1,56 @@
+#include "shell/Prompts.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "shell/AppInfo.h"
+
+namespace zelvane {
+
+QString WithFullStop(const QString& text) {
+    if (text.isEmpty()) return text;
+    const QChar last = text.back();
+    if (last == u'.' || last == u'。' || last == u'!' || last == u'！' || last == u'?' ||
+        last == u'？') {
+        return text;
+    }
+    return text + u'.';
+}
+
+void QtPrompts::Warning(const QString& text) {
+    QMessageBox::warning(owner_, kWarningCaption, text, QMessageBox::Ok);
+}
+
+Answer QtPrompts::AskYesNoCancel(const QString& text) {
+    const auto button = QMessageBox::question(
+        owner_, kWarningCaption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        QMessageBox::Yes);
+    if (button == QMessageBox::Yes) return Answer::Yes;
+    if (button == QMessageBox::No) return Answer::No;
+    return Answer::Cancel;
+}
+
+void QtPrompts::Error(const QString& text) {
+    QMessageBox::critical(owner_, kErrorCaption, WithFullStop(text), QMessageBox::Ok);
+}
+
+void QtPrompts::Inform(const QString& caption, const QString& text) {
+    QMessageBox::information(nullptr, caption, text, QMessageBox::Ok);
+}
+
+QString QtPrompts::OpenFileName(const QString& filter) {
+    return QFileDialog::getOpenFileName(owner_, QString(), QString(), filter);
+}
+
+QString QtPrompts::SaveFileName(const QString& proposed, const QString& filter) {
+    return QFileDialog::getSaveFileName(owner_, QString(), proposed, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+int QtPrompts::RunDialog(QDialog& dialog) { return dialog.exec(); }
+
+void QtPrompts::Popup(QMenu& menu, const QPoint& globalPos) { menu.exec(globalPos); }
+
+}  // namespace zelvane

@@ -1,0 +1,40 @@
+// The program: creates the main window and runs until it closes.
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+#include "shell/AppInfo.h"
+#include "shell/AppSetup.h"
+#include "shell/MainForm.h"
+#include "shell/Prompts.h"
+
+namespace {
+
+// The last line of the general error handler: an error that escaped a
+// command is shown, and the program goes on.
+class ZelvaneApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            QMessageBox::critical(activeWindow(), zelvane::kErrorCaption,
+                                  zelvane::WithFullStop(QString::fromUtf8(e.what())));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ZelvaneApplication app(argc, argv);
+    zelvane::SetUpApplication(app);
+    zelvane::TMForm form;
+    form.FormCreate();
+    form.show();
+    const int code = app.exec();
+    form.FormDestroy();
+    return code;
+}

@@ -1,0 +1,32 @@
+#include "view/AttachInfoCache.h"
+
+#include "platform/FileInfo.h"
+
+namespace zelvane {
+
+AttachInfoCache::AttachInfoCache(Lookup lookup, qint64 maxAgeMs)
+    : lookup_(lookup), maxAgeMs_(maxAgeMs) {
+    clock_.start();
+}
+
+const AttachInfo& AttachInfoCache::Get(const std::string& attach) {
+    const qint64 now = clock_.elapsed();
+    auto it = entries_.find(attach);
+    if (it == entries_.end()) {
+        it = entries_.emplace(attach, Entry{lookup_(attach), now}).first;
+    } else if (now - it->second.born > maxAgeMs_) {
+        // A file may have appeared or gone since: ask again.
+        it->second = Entry{lookup_(attach), now};
+    }
+    return it->second.info;
+}
+
+AttachInfo AttachInfoCache::AskShell(const std::string& attach) {
+    AttachInfo info;
+    const QIcon icon = GetFileIcon(attach);
+    if (!icon.isNull()) info.icon = icon.pixmap(32, 32);
+    info.typeName = GetFileTypeName(attach);
+    return info;
+}
+
+}  // namespace zelvane

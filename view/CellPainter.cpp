@@ -1,0 +1,106 @@
+#include "view/CellPainter.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+#include "platform/QtText.h"
+#include "view/QtColor.h"
+
+namespace zelvane {
+namespace {
+
+constexpr int kNameFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+
+// A 2-pixel line from `from` to `to` along one axis (`to` itself excluded),
+// with a one-pixel cap at each end like a round-capped pen, so that the
+// pieces drawn by neighbouring cells join without gaps.
+void HLine(QPainter& p, int x1, int x2, int y, const QColor& c) {
+    const int last = x2 > x1 ? x2 - 1 : x2 + 1;
+    const int lo = std::min(x1, last), hi = std::max(x1, last);
+    p.fillRect(lo - 1, y - 1, hi - lo + 3, 2, c);
+}
+
+void VLine(QPainter& p, int x, int y1, int y2, const QColor& c) {
+    const int last = y2 > y1 ? y2 - 1 : y2 + 1;
+    const int lo = std::min(y1, last), hi = std::max(y1, last);
+    p.fillRect(x - 1, lo - 1, 2, hi - lo + 3, c);
+}
+
+int At(const GridState& g, int col, int row) {
+    if (col < 0 || col >= kGridCols || row < 0 || row >= kGridRows) return 0;
+    return HoldsNode(g.CellNode[col][row]) ? g.CellNode[col][row] : 0;
+}
+
+void PaintLines(QPainter& p, const GridState& g, int c, int r, int L, int T, int R, int B,
+                const QColor& line) {
+    const int Y = B - 19;
+    if (r < kChainRow) {
+        HLine(p, R - 8, R - 2, Y, line);
+        VLine(p, R - 2, At(g, c, r - 1) ? T : Y, B, line);
+    } else if (r > kChainRow) {
+        HLine(p, L + 2, L + 7, Y, line);
+        VLine(p, L + 2, At(g, c, r + 1) ? B : Y, T, line);
+    } else {
+        if (At(g, c - 1, kChainRow)) HLine(p, L - 1, L + 6, Y, line);
+        if (At(g, c + 1, kChainRow)) HLine(p, R - 8, R, Y, line);
+        if (At(g, c, kChainRow - 1)) VLine(p, R - 2, Y, T - 1, line);
+        if (At(g, c, kChainRow + 1)) VLine(p, L + 2, Y, B, line);
+    }
+}
+
+void PaintSecondLine(QPainter& p, const CellPaintContext& ctx, const TNode& node, int L, int T,
+                     int R, int B) {
+    const QRect textRect(QPoint(L + 13, T + 20), QPoint(R - 8, B - 2));
+    const QPoint iconPos(R - 41, T + 3);
+    if (node.IsUrl) {
+        p.drawPixmap(iconPos, ctx.urlPicture);
+        p.setFont(ctx.infoFont);
+        p.setPen(QColor(128, 128, 128));
+        p.drawText(textRect, kNameFlags, QStringLiteral("网址"));
+        return;
+    }
+    if (node.Attach.empty()) return;
+    const AttachInfo& info = ctx.attachInfo.Get(node.Attach);
+    if (!info.typeName.isEmpty()) {
+        p.setFont(ctx.infoFont);
+        p.setPen(QColor(128, 128, 128));
+        p.drawText(textRect, kNameFlags, info.typeName);
+    }
+    p.drawPixmap(iconPos, info.icon.isNull() ? ctx.noIconPicture : info.icon);
+}
+
+}  // namespace
+
+void PaintCell(QPainter& p, const CellPaintContext& ctx, int col, int row, const QRect& rect) {
+    const int L = rect.left(), T = rect.top();
+    const int R = L + rect.width(), B = T + rect.height();
+    p.fillRect(rect, ctx.colours.back);
+    const int n = At(ctx.grid, col, row);
+    if (n == 0) return;
+
+    PaintLines(p, ctx.grid, col, row, L, T, R, B, ctx.colours.line);
+    if (col == ctx.grid.SelCol && row == ctx.grid.SelRow) {
+        p.fillRect(QRect(QPoint(L + 6, T), QPoint(R - 7, B - 1)), ctx.colours.focus);
+    }
+    const bool centre = col == kCentreCol && row == kChainRow;
+    p.fillRect(QRect(QPoint(L + 7, T + 1), QPoint(R - 8, B - 2)),
+               centre ? ctx.colours.mainNode : ctx.colours.node);
+
+    const TNode& node = ctx.nodes.Items[n];
+    p.setFont(ctx.nameFont);
+    p.setPen(ToQColor(node.NameColor));
+    p.drawText(QRect(QPoint(L + 13, T + 2), QPoint(R - 8, B - 2)), kNameFlags,
+               GbToQString(node.Name));
+    PaintSecondLine(p, ctx, node, L, T, R, B);
+}
+
+QFont FontForCellHeight(const QFont& base, int cellHeight) {
+    QFont font = base;
+    for (int px = cellHeight; px > 4; --px) {
+        font.setPixelSize(px);
+        if (QFontMetrics(font).height() <= cellHeight) break;
+    }
+    return font;
+}
+
+}  // namespace zelvane

@@ -1,0 +1,120 @@
+#include "view/NodeGridWidget.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "view/CellPainter.h"
+#include "view/QtColor.h"
+
+namespace zelvane {
+
+NodeGridWidget::NodeGridWidget(MapState& state, const Settings& settings, QWidget* parent)
+    : QWidget(parent), state_(state), settings_(settings) {
+    setObjectName(QStringLiteral("NodeGrid"));
+    setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted here: no flicker
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    ApplyGeometry();
+}
+
+void NodeGridWidget::ApplyGeometry() {
+    columnWidth_ = settings_.NodeWidth + kRunAreaWidth;
+    nameFont_ = FontForCellHeight(font(), 17);
+    infoFont_ = FontForCellHeight(font(), 15);
+    setFixedSize(columnWidth_ * kGridCols + 2 * kGridBorder, kRowHeight * kGridRows + 2 * kGridBorder);
+    update();
+}
+
+QRect NodeGridWidget::CellRect(int col, int row) const {
+    return QRect(kGridBorder + col * columnWidth_, kGridBorder + row * kRowHeight, columnWidth_,
+                 kRowHeight);
+}
+
+bool NodeGridWidget::CellAt(QPoint pos, int& col, int& row) const {
+    const int x = pos.x() - kGridBorder, y = pos.y() - kGridBorder;
+    if (x < 0 || y < 0 || columnWidth_ <= 0) return false;
+    if (x / columnWidth_ >= kGridCols || y / kRowHeight >= kGridRows) return false;
+    col = x / columnWidth_;
+    row = y / kRowHeight;
+    return true;
+}
+
+void NodeGridWidget::SetPictures(const QPixmap& url, const QPixmap& noIcon) {
+    urlPicture_ = url;
+    noIconPicture_ = noIcon;
+    update();
+}
+
+void NodeGridWidget::PaintGrid(QPainter& p, const QRect& exposed) {
+    const CellPaintContext ctx{state_.grid,
+                               state_.Nodes(),
+                               {ToQColor(settings_.BackColor), ToQColor(settings_.LineColor),
+                                ToQColor(settings_.NodeColor), ToQColor(settings_.MainNodeColor),
+                                ToQColor(settings_.FocusColor)},
+                               nameFont_,
+                               infoFont_,
+                               urlPicture_,
+                               noIconPicture_,
+                               attachInfo_};
+    // Chain-row lines reach one pixel into the left neighbour: repaint it too,
+    // clipped to what was exposed, and in order, left to right, top to bottom.
+    const QRect area = exposed.adjusted(-2, -2, 2, 2);
+    const int w = columnWidth_;
+    const int c0 = std::clamp((area.left() - kGridBorder) / w, 0, kGridCols - 1);
+    const int c1 = std::clamp((area.right() - kGridBorder) / w, 0, kGridCols - 1);
+    const int r0 = std::clamp((area.top() - kGridBorder) / kRowHeight, 0, kGridRows - 1);
+    const int r1 = std::clamp((area.bottom() - kGridBorder) / kRowHeight, 0, kGridRows - 1);
+    p.save();
+    p.setClipRect(exposed);
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) PaintCell(p, ctx, c, r, CellRect(c, r));
+    }
+    p.setPen(palette().color(QPalette::Dark));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.restore();
+}
+
+void NodeGridWidget::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    PaintGrid(p, event->rect());
+}
+
+void NodeGridWidget::UpdateCell(int col, int row) {
+    update(CellRect(col, row).adjusted(-2, -2, 2, 2));
+}
+
+void NodeGridWidget::mousePressEvent(QMouseEvent* event) {
+    int col, row;
+    if (!CellAt(event->position().toPoint(), col, row)) return;
+    GridState& g = state_.grid;
+    UpdateCell(g.SelCol, g.SelRow);
+    g.SelCol = col;
+    g.SelRow = row;
+    g.SelNode = g.CellNode[col][row];
+    UpdateCell(col, row);
+    emit CellPressed(event->button(), event->position().toPoint().x() - CellRect(col, row).left());
+}
+
+void NodeGridWidget::mouseMoveEvent(QMouseEvent* event) {
+    int col, row;
+    if (!CellAt(event->position().toPoint(), col, row)) return;
+    GridState& g = state_.grid;
+    if (col != g.SelCol || row != g.SelRow) {
+        // Only the old and the new focus cell look different.
+        UpdateCell(g.SelCol, g.SelRow);
+        g.SelCol = col;
+        g.SelRow = row;
+        UpdateCell(col, row);
+    }
+    emit CellHovered();
+}
+
+void NodeGridWidget::contextMenuEvent(QContextMenuEvent* event) {
+    emit ContextMenuWanted(event->globalPos());
+}
+
+}  // namespace zelvane

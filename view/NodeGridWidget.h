@@ -1,0 +1,61 @@
+// The map grid `NodeGrid`: 11 x 29 cells painted by the program itself, and
+// the pointer: the cell under the mouse and the cell of the last press.
+#pragma once
+
+#include <QFont>
+#include <QPixmap>
+#include <QWidget>
+
+#include "settings/Settings.h"
+#include "view/AttachInfoCache.h"
+#include "view/MapState.h"
+
+namespace zelvane {
+
+constexpr int kRowHeight = 38;
+constexpr int kRunAreaWidth = 38;  // the rightmost pixels of a cell that run the attachment
+constexpr int kGridBorder = 1;     // the frame around the cells
+
+class NodeGridWidget : public QWidget {
+    Q_OBJECT
+public:
+    NodeGridWidget(MapState& state, const Settings& settings, QWidget* parent = nullptr);
+
+    // Column width W = NodeWidth + 38 and the outer size 11 W + 2 by 29 * 38 + 2.
+    void ApplyGeometry();
+    int ColumnWidth() const { return columnWidth_; }
+    QRect CellRect(int col, int row) const;
+    // The cell at a point of the widget; false on the frame.
+    bool CellAt(QPoint pos, int& col, int& row) const;
+
+    void SetPictures(const QPixmap& url, const QPixmap& noIcon);
+    AttachInfoCache& AttachInfo() { return attachInfo_; }
+
+    // Paints the cells that meet `exposed` (widget coordinates) and the frame.
+    void PaintGrid(QPainter& p, const QRect& exposed);
+
+signals:
+    // After SelCol, SelRow and SelNode were set; `xInCell` from the cell's left edge.
+    void CellPressed(Qt::MouseButton button, int xInCell);
+    // After SelCol and SelRow were set by a mouse move.
+    void CellHovered();
+    void ContextMenuWanted(const QPoint& globalPos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void UpdateCell(int col, int row);
+
+    MapState& state_;
+    const Settings& settings_;
+    int columnWidth_ = 138;
+    QFont nameFont_, infoFont_;
+    QPixmap urlPicture_, noIconPicture_;
+    AttachInfoCache attachInfo_;
+};
+
+}  // namespace zelvane
