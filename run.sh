@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in Release and starts Zelvane.
+# Installs what is missing, builds in Release and starts Zelvane from its own
+# folder, where it finds its settings file, res/ and readme.mht.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 tools/build.sh build -DCMAKE_BUILD_TYPE=Release
-if [ -x build/shell/zelvane ]; then
-  cd build/shell
-  [ -f zelvane.ini ] || ../tools/zelvane-map sample zelvane.ini
-  exec ./zelvane
-else
-  exec build/tools/zelvane-map demo
+cd build/shell
+if [ ! -f zelvane.ini ]; then
+  # First start: a small sample map, and the settings pointing at it.
+  ../tools/zelvane-map sample --data ./sample-data 示例地图.zelv
+  printf '[常规]\n打开文件=示例地图.zelv\n' | iconv -f UTF-8 -t GB18030 > zelvane.ini
 fi
+exec ./zelvane

@@ -1,0 +1,156 @@
+// What the window tests share: scripted answers for message boxes and file
+// dialogs, a recording shell and sound, and a working folder of their own.
+#pragma once
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "platform/Gb18030.h"
+#include "platform/ShellOpen.h"
+#include "shell/MainForm.h"
+#include "shell/Prompts.h"
+#include "shell/SoundPlayer.h"
+#include "store/MapFile.h"
+#include "view/NodeGridWidget.h"
+
+namespace zelvane::testing {
+
+struct ScriptedPrompts : Prompts {
+    std::deque<Answer> answers;       // for AskYesNoCancel; the test must supply enough
+    std::deque<QString> openNames;    // "" cancels the dialog
+    std::deque<QString> saveNames;
+    std::function<void(QDialog&)> onDialog;  // plays the user in a modal dialog
+    QStringList warnings, errors, informs, questions, saveProposals;
+    int openDialogs = 0;
+    QList<QMenu*> popups;
+
+    void Warning(const QString& text) override { warnings << text; }
+    Answer AskYesNoCancel(const QString& text) override {
+        questions << text;
+        if (answers.empty()) {
+            QTest::qFail("unexpected question", __FILE__, __LINE__);
+            return Answer::Cancel;
+        }
+        Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void Error(const QString& text) override { errors << text; }
+    void Inform(const QString& caption, const QString& text) override {
+        informs << caption + u'|' + text;
+    }
+    QString OpenFileName(const QString&) override {
+        ++openDialogs;
+        return Take(openNames);
+    }
+    QString SaveFileName(const QString& proposed, const QString&) override {
+        saveProposals << proposed;
+        return Take(saveNames);
+    }
+    int RunDialog(QDialog& dialog) override {
+        if (onDialog) onDialog(dialog);
+        return dialog.result();
+    }
+    void Popup(QMenu& menu, const QPoint&) override { popups << &menu; }
+
+private:
+    static QString Take(std::deque<QString>& q) {
+        if (q.empty()) return {};
+        QString s = q.front();
+        q.pop_front();
+        return s;
+    }
+};
+
+struct RecordingLauncher : ShellLauncher {
+    QList<QUrl> urls;
+    QStringList programs;
+    QStringList workDirs;
+    bool OpenUrl(const QUrl& url) override {
+        urls << url;
+        return true;
+    }
+    bool StartDetached(const QString& program, const QStringList&,
+                       const QString& workDir) override {
+        programs << program;
+        workDirs << workDir;
+        return true;
+    }
+};
+
+struct RecordingSound : SoundPlayer {
+    QStringList played;
+    void Play(const QString& path) override { played << path; }
+};
+
+// A temporary working folder holding res/ (linked to the sources), made
+// current for the test's life.
+class WorkDir {
+public:
+    WorkDir() : old_(QDir::currentPath()) {
+        QFile::link(QStringLiteral(ZELVANE_RES_DIR), dir_.filePath(QStringLiteral("res")));
+        QDir::setCurrent(dir_.path());
+    }
+    ~WorkDir() { QDir::setCurrent(old_); }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    std::string Native(const QString& name) const { return Path(name).toStdString(); }
+
+    // zelvane.ini in the working folder; `body` in UTF-8, stored as the file's GB18030.
+    void WriteIni(const std::string& body) const {
+        QFile f(Path(QStringLiteral("zelvane.ini")));
+        f.open(QIODevice::WriteOnly);
+        const std::string bytes = Utf8ToGb18030(body);
+        f.write(bytes.data(), qint64(bytes.size()));
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString old_;
+};
+
+// A main window with scripted prompts, shown so that it gets mouse events.
+struct FormRig {
+    ScriptedPrompts prompts;
+    RecordingLauncher launcher;
+    RecordingSound sound;
+    std::unique_ptr<TMForm> form;
+
+    explicit FormRig(const WorkDir& dir, bool start = true) {
+        MainFormDeps deps;
+        deps.prompts = &prompts;
+        deps.launcher = &launcher;
+        deps.sound = &sound;
+        deps.programDir = dir.Path(QStringLiteral("program"));
+        QDir().mkpath(deps.programDir);
+        form = std::make_unique<TMForm>(deps);
+        if (start) Start();
+    }
+    void Start() {
+        form->FormCreate();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    GridState& Grid() { return form->State().grid; }
+    TNodes& Nodes() { return form->State().Nodes(); }
+
+    QPoint CellPoint(int col, int row, int xInCell) {
+        return form->NodeGrid->CellRect(col, row).topLeft() + QPoint(xInCell, 19);
+    }
+    void Press(int col, int row, int xInCell = 20, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mouseClick(form->NodeGrid, b, {}, CellPoint(col, row, xInCell));
+    }
+    void Move(int col, int row) { QTest::mouseMove(form->NodeGrid, CellPoint(col, row, 30)); }
+};
+
+}  // namespace zelvane::testing
