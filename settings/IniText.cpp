@@ -94,7 +94,8 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     std::string out;
     if (!span) {
         out = text;
-        if (!out.empty() && out.back() != '\n') out += br;
+        // Finish the last line; a lone CR there becomes a full line break.
+        if (!out.empty() && out.back() != '\n') out += out.back() == '\r' ? "\n" : br;
         return out + "[" + std::string(section) + "]" + std::string(br) + entry + std::string(br);
     }
     for (std::size_t i = span->header + 1; i < span->end; ++i) {

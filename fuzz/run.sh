@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for SECONDS (default 60) from the seed corpus and prints
+# executions and findings. Findings are left in build-fuzz/findings/<target>/;
+# copy each into fuzz/corpus/<target>/ once fixed, so the tests replay it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+build=${FUZZ_BUILD:-build-fuzz}
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZELVANE_FUZZ=ON -DZELVANE_GUI=OFF -DZELVANE_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target fuzz_map fuzz_ini fuzz_codec fuzz_path >/dev/null
+status=0
+printf '%-8s %12s %9s\n' target executions findings
+for target in map ini codec path; do
+  work="$build/work/$target" findings="$build/findings/$target"
+  rm -rf "$work" "$findings"
+  mkdir -p "$work" "$findings"
+  log="$build/fuzz_$target.log"
+  "$build/fuzz/fuzz_$target" "$work" "fuzz/corpus/$target" -max_total_time="$seconds" \
+    -max_len=65536 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$findings/" \
+    -print_final_stats=1 >"$log" 2>&1 || true
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+  found=$(find "$findings" -type f | wc -l)
+  printf '%-8s %12s %9s\n' "$target" "${runs:-0}" "$found"
+  if [ "$found" -ne 0 ]; then
+    status=1
+    grep -m 5 -E 'ERROR|SUMMARY|==[0-9]+==' "$log" || true
+  fi
+done
+exit $status
