@@ -10,8 +10,10 @@
 #include "settings/PathHelpers.h"
 #include "shell/AppInfo.h"
 #include "shell/MainForm.h"
+#include "shell/MainHotKey.h"
 #include "shell/Prompts.h"
 #include "shell/SoundPlayer.h"
+#include "shell/TrayIcon.h"
 #include "store/MapFile.h"
 #include "view/Navigation.h"
 #include "view/NodeGridWidget.h"
@@ -49,7 +51,10 @@ void TMForm::LoadPictures() {
 
 void TMForm::FormCreate() {
     LoadPictures();
+    SetUpTrayIcon(*this);
     Guarded([this] { LoadSettings(settings_); });
+    RegisterMainHotKey(*this);  // a combination held elsewhere fails silently
+    ApplyShowTray(*this);
     NodeGrid->ApplyGeometry();
     PlaceGrid();
     if (!settings_.FileName.empty() && QFileInfo(QString::fromStdString(
@@ -111,6 +116,7 @@ bool TMForm::FormCloseQuery() {
 void TMForm::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    UnregisterMainHotKey(*this);
     const QString dir =
         programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_;
     Guarded([&] { SaveExitSettings(settings_, dir.toStdString()); });

@@ -11,6 +11,7 @@
 #include "shell/MainForm.h"
 #include "shell/Prompts.h"
 #include "shell/SoundPlayer.h"
+#include "platform/QtSoundPlayer.h"
 #include "view/NodeGridWidget.h"
 
 namespace zelvane {
@@ -47,7 +48,7 @@ TMForm::TMForm(const MainFormDeps& deps, QWidget* parent)
     setObjectName(QStringLiteral("MForm"));
     setWindowTitle(kAppTitle);
     if (!prompts_) prompts_ = (ownPrompts_ = std::make_unique<QtPrompts>(this)).get();
-    if (!sound_) sound_ = (ownSound_ = std::make_unique<SoundPlayer>()).get();
+    if (!sound_) sound_ = (ownSound_ = std::make_unique<QtSoundPlayer>()).get();
     resize(775, 540);
     setMinimumSize(480, 320);
     setAutoFillBackground(true);

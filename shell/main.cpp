@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "platform/SingleInstance.h"
 #include "shell/AppInfo.h"
 #include "shell/AppSetup.h"
 #include "shell/MainForm.h"
@@ -30,6 +31,12 @@ public:
 
 int main(int argc, char** argv) {
     ZelvaneApplication app(argc, argv);
+    // One instance per user; the running one is left alone.
+    zelvane::SingleInstance instance(QStringLiteral("zelvane"));
+    if (!instance.TryAcquire()) {
+        zelvane::QtPrompts(nullptr).Warning(QStringLiteral("程序已经运行！"));
+        return 0;
+    }
     zelvane::SetUpApplication(app);
     zelvane::TMForm form;
     form.FormCreate();

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Start-up time and memory of Zelvane against what a user might pick instead,
+# under a private Xvfb with openbox. For each program: time from exec to its first
+# mapped top-level window, time until its processes have gone quiet, and memory
+# (RSS, PSS of the process tree) at the window; median, minimum and maximum of
+# RUNS starts (default 5) after a warm-up start.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${RUNS:-5}
+
+if [ -z "${ZELVANE_PEERS_INNER:-}" ]; then
+  tools/install-deps.sh
+  extra=()
+  for p in vym dbus python3; do dpkg -s "$p" >/dev/null 2>&1 || extra+=("$p"); done
+  if [ ${#extra[@]} -gt 0 ]; then
+    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+    $SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${extra[@]}"
+  fi
+  tools/build.sh build-bench-gui -DCMAKE_BUILD_TYPE=Release >/dev/null
+  work=$(mktemp -d)
+  trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+  # A private X server and window manager; every program shares one D-Bus session.
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(cat "$work/display")"
+  openbox >/dev/null 2>&1 &
+  sleep 0.5
+  export ZELVANE_PEERS_INNER=1 WORK="$work"
+  exec dbus-run-session -- "$0" "$@"
+fi
+
+build=build-bench-gui
+watch="$PWD/$build/bench/peers/window-watch --runs $runs --warmup 1"
+# Our program from a folder of its own, opening a full map of 1023 nodes.
+app="$WORK/zelvane"
+mkdir -p "$app"
+cp -r "$build/shell/zelvane" "$build/shell/res" "$app/"
+[ -f "$build/shell/readme.mht" ] && cp "$build/shell/readme.mht" "$app/"
+"$build/tools/zelvane-map" generate "$app/full.zelv" --count 1023
+printf '[常规]\r\nFileName=%s\r\nMiniToTray=0\r\n[界面]\r\nSoundOn=0\r\n' "$app/full.zelv" |
+  iconv -f UTF-8 -t GB18030 >"$app/zelvane.ini"
+python3 bench/peers/make-vym-map.py "$WORK/tree.vym" 1000 >/dev/null
+
+results="$WORK/results"
+: >"$results"
+quietly() { "$@" 2>/dev/null | tail -1 >>"$results"; }
+(cd "$app" && quietly $watch --label zelvane-1023 -- ./zelvane)
+quietly $watch --label minimal-qt -- "$build/bench/peers/minimal-qt-window"
+quietly $watch --label vym-empty -- vym --locale en
+quietly $watch --label vym-1000 -- vym --locale en "$WORK/tree.vym"
+
+echo "start-up under Xvfb + openbox, $runs runs after a warm-up (median [min-max]); ratio = program / zelvane"
+awk 'NR == 1 { base_map = $2; base_quiet = $5; base_rss = $8; base_pss = $11 }
+     { printf "%-14s window %7.1f ms [%6.1f-%6.1f] x%5.2f   quiet %7.1f ms [%6.1f-%6.1f] x%5.2f   RSS %6.1f MiB x%5.2f   PSS %6.1f MiB x%5.2f\n",
+         $1, $2, $3, $4, $2 / base_map, $5, $6, $7, $5 / base_quiet, $8, $8 / base_rss, $11, $11 / base_pss }' "$results"
+awk 'NR == 1 { m = $2; q = $5; r = $8 } $1 == "minimal-qt" {
+       printf "targets: window within 1.5x of minimal Qt: %.2fx; quiet %.0f ms after the window (within 100 ms); memory at most 2x minimal Qt: %.2fx\n", m / $2, q - m, r / $8 }' "$results"
