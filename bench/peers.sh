@@ -27,7 +27,8 @@ if [ -z "${ZELVANE_PEERS_INNER:-}" ]; then
   openbox >/dev/null 2>&1 &
   sleep 0.5
   export ZELVANE_PEERS_INNER=1 WORK="$work"
-  exec dbus-run-session -- "$0" "$@"
+  dbus-run-session -- "$0" "$@"
+  exit
 fi
 
 build=build-bench-gui
@@ -44,7 +45,7 @@ python3 bench/peers/make-vym-map.py "$WORK/tree.vym" 1000 >/dev/null
 
 results="$WORK/results"
 : >"$results"
-quietly() { "$@" 2>/dev/null | tail -1 >>"$results"; }
+quietly() { { "$@" 2>/dev/null || true; } | tail -1 >>"$results"; }
 (cd "$app" && quietly $watch --label zelvane-1023 -- ./zelvane)
 quietly $watch --label minimal-qt -- "$build/bench/peers/minimal-qt-window"
 quietly $watch --label vym-empty -- vym --locale en
