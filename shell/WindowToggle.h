@@ -1,0 +1,25 @@
+// The main window's toggle between restored in front and minimised (hidden
+// too with minimise to tray), and the hiding of a window the user minimises.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace zelvane {
+
+// Runs the toggle on `window`.
+void ToggleWindow(QWidget& window, bool miniToTray);
+
+// Restores `window` from minimised or hidden and asks for it to come in front.
+void RestoreInFront(QWidget& window);
+
+// From now on, when the user minimises `window` and `miniToTray()` says so,
+// the window is also hidden (it leaves the task bar).
+void WatchMinimiseToTray(QWidget& window, std::function<bool()> miniToTray);
+
+// Asks the window manager to make `window` the active window; nothing where
+// the platform has no such request. Defined per platform.
+void RequestForeground(QWidget& window);
+
+}  // namespace zelvane
