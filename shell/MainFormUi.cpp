@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "editing/EditingCommands.h"
 #include "shell/AppInfo.h"
 #include "shell/MainForm.h"
 #include "shell/Prompts.h"
@@ -67,6 +68,7 @@ TMForm::TMForm(const MainFormDeps& deps, QWidget* parent)
     StatusBar1->addWidget(StatusPanel, 1);
     WireGrid();
     WireCommands();
+    InstallEditingCommands(*this);
 }
 
 void TMForm::BuildTopBar() {

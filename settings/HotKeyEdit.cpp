@@ -1,0 +1,30 @@
+#include "settings/HotKeyEdit.h"
+
+#include <QKeyEvent>
+
+#include "settings/HotKeyWord.h"
+
+namespace zelvane {
+
+HotKeyEdit::HotKeyEdit(QWidget* parent) : QKeySequenceEdit(parent) {}
+
+void HotKeyEdit::SetHotKey(std::uint16_t word) {
+    word_ = word;
+    const auto combination = CombinationForHotKey(word);
+    setKeySequence(combination ? QKeySequence(*combination) : QKeySequence());
+}
+
+void HotKeyEdit::keyPressEvent(QKeyEvent* event) {
+    // Tab keeps moving the focus, as in any other control of the dialog.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        focusNextPrevChild(event->key() == Qt::Key_Tab);
+        return;
+    }
+    event->accept();
+    if (const auto word = HotKeyForKeyPress(event->key(), event->modifiers())) SetHotKey(*word);
+}
+
+void HotKeyEdit::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+
+}  // namespace zelvane
