@@ -105,6 +105,7 @@ TAForm::TAForm(TMForm& owner) : QDialog(&owner), owner_(owner), nameColor_(kClWi
     fields_[3] = {NoteEdit, "备注", {}, {}};
     for (const Field& field : fields_) {
         connect(field.edit, &QLineEdit::returnPressed, this, &TAForm::OKButtonClick);
+        field.edit->installEventFilter(this);
     }
     connect(AttachEdit, &QLineEdit::textChanged, this, &TAForm::AttachEditChange);
     connect(CheckBox1, &QCheckBox::toggled, this, &TAForm::CheckBox1Click);
@@ -212,19 +213,25 @@ void TAForm::OKButtonClick() {
     Relayout(state, owner_);
 }
 
-void TAForm::keyPressEvent(QKeyEvent* event) {
-    // Esc closes only from the four edits; Enter there is handled by returnPressed.
-    if (event->key() == Qt::Key_Escape) {
+bool TAForm::eventFilter(QObject* watched, QEvent* event) {
+    // Esc in one of the four edits closes without storing.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         for (const Field& field : fields_) {
-            if (focusWidget() == field.edit) {
+            if (watched == field.edit) {
                 reject();
-                return;
+                return true;
             }
         }
-        event->ignore();
-        return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAForm::keyPressEvent(QKeyEvent* event) {
+    // No button is the default or the cancel button: Enter in an edit is its
+    // returnPressed, Enter on a focused button that button's own.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
         event->ignore();
         return;
     }
