@@ -2,6 +2,8 @@
 // dialogs, a recording shell and sound, and a working folder of their own.
 #pragma once
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -149,6 +151,13 @@ struct FormRig {
     }
     void Press(int col, int row, int xInCell = 20, Qt::MouseButton b = Qt::LeftButton) {
         QTest::mouseClick(form->NodeGrid, b, {}, CellPoint(col, row, xInCell));
+    }
+    // The press, then the context-menu request the windowing system sends with it.
+    void RightClick(int col, int row) {
+        Press(col, row, 20, Qt::RightButton);
+        const QPoint pos = CellPoint(col, row, 20);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, pos, form->NodeGrid->mapToGlobal(pos));
+        QApplication::sendEvent(form->NodeGrid, &request);
     }
     void Move(int col, int row) { QTest::mouseMove(form->NodeGrid, CellPoint(col, row, 30)); }
 };

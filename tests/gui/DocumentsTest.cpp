@@ -1,0 +1,347 @@
+// Start-up, the close query, New, Open, Exit, compaction and the Help menu,
+// with the message boxes and file dialogs answered by the test.
+#include <QCryptographicHash>
+#include <QPushButton>
+
+#include "settings/Settings.h"
+#include "shell/AboutForm.h"
+#include "shell/AppSetup.h"
+#include "shell/NewForm.h"
+#include "tests/gui/GuiFixture.h"
+#include "tests/support/MapBuilder.h"
+
+using namespace zelvane;
+using namespace zelvane::testing;
+
+namespace {
+
+std::unique_ptr<TNodes> Load(const std::string& path) {
+    auto map = MakeEmptyMap();
+    LoadMapFile(*map, path);
+    return map;
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// A dialog player for New: types `name` and presses OK.
+std::function<void(QDialog&)> TypeName(const QString& name) {
+    return [name](QDialog& d) {
+        auto& form = dynamic_cast<TNForm&>(d);
+        QTest::keyClicks(form.NameEdit, name);
+        form.OKButton->click();
+    };
+}
+
+// Root 1 with sons 2 and 3, saved as m.zelv and remembered in the settings.
+void PrepareMap(const WorkDir& dir) {
+    SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), dir.Native("m.zelv"));
+    dir.WriteIni("[常规]\n打开文件=m.zelv\n");
+}
+
+Settings ExitSettings(const WorkDir& dir) {
+    Settings s;
+    LoadSettings(s, dir.Native("program/zelvane.ini"));
+    return s;
+}
+
+}  // namespace
+
+class DocumentsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetUpApplication(*qApp); }
+
+    void startWithAndWithoutMap() {
+        {
+            WorkDir dir;  // no settings file
+            FormRig r(dir);
+            QCOMPARE(r.form->windowTitle(), QString("Zelvane0.91"));
+            QVERIFY(r.form->Config().FileName.empty());
+            QVERIFY(r.prompts.errors.isEmpty());
+            QVERIFY(r.form->FormCloseQuery());  // nothing to save
+            r.form->FormDestroy();
+            QVERIFY(ExitSettings(dir).FileName.empty());
+            QVERIFY(ExitSettings(dir).CenterView);
+        }
+        {
+            WorkDir dir;
+            PrepareMap(dir);
+            FormRig r(dir);
+            QCOMPARE(r.form->windowTitle(), QString("m - Zelvane0.91"));
+            QCOMPARE(r.Grid().CurNode(), 1);
+        }
+        {
+            WorkDir dir;  // the remembered map is gone
+            dir.WriteIni("[常规]\n打开文件=gone.zelv\n");
+            FormRig r(dir);
+            QVERIFY(r.prompts.errors.isEmpty());
+            QVERIFY(r.form->Config().FileName.empty());
+            QCOMPARE(r.form->windowTitle(), QString("Zelvane0.91"));
+        }
+    }
+
+    void startWithDamagedMap() {
+        WorkDir dir;
+        {
+            QFile f(dir.Path("bad.zelv"));
+            f.open(QIODevice::WriteOnly);
+            f.write("not a map");
+        }
+        dir.WriteIni("[常规]\n打开文件=bad.zelv\n");
+        FormRig r(dir);
+        QCOMPARE(r.prompts.errors.size(), 1);
+        QVERIFY(r.prompts.errors[0].contains("bad.zelv"));
+        QVERIFY(r.form->Config().FileName.empty());
+        QCOMPARE(r.Nodes().Count, Word(0));
+        QCOMPARE(r.form->windowTitle(), QString("Zelvane0.91"));
+        // Still usable: a new map can be made.
+        r.prompts.onDialog = TypeName("x");
+        r.form->NNewFile1->trigger();
+        QCOMPARE(r.Nodes().Count, Word(1));
+    }
+
+    void startWithRepairedMap() {
+        WorkDir dir;
+        auto map = MakeMap(2, {{1, 2}});
+        map->Items[1].Sons[0] = 2;  // a son that does not know its father
+        map->Items[1].Sons[2] = 2;
+        SaveMap(*map, dir.Native("r.zelv"));
+        dir.WriteIni("[常规]\n打开文件=r.zelv\n");
+        FormRig r(dir);
+        QCOMPARE(r.prompts.warnings.size(), 1);
+        QVERIFY(r.prompts.errors.isEmpty());
+        QVERIFY(r.form->FormCloseQuery());  // saved, repaired
+        FormRig again(dir);
+        QVERIFY(again.prompts.warnings.isEmpty());
+    }
+
+    void closeSavesALoadedMapWithTheReorderedLists() {
+        WorkDir dir;
+        PrepareMap(dir);
+        FormRig r(dir);
+        r.form->NodeGridMouseDown(Qt::RightButton, 0);  // nothing for an unset cell
+        r.Press(6, 15);  // node 3, the second son, into column 6's chain row
+        QVERIFY(r.form->close());
+        QVERIFY(r.prompts.questions.isEmpty());
+        auto saved = Load(dir.Native("m.zelv"));
+        QCOMPARE(Entries(saved->Items[1].Sons), (std::vector<Word>{3, 2}));
+        r.form->FormDestroy();
+        QCOMPARE(ExitSettings(dir).FileName, std::string("m.zelv"));
+    }
+
+    void closeWithNewMap_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("saveName");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("cancel") << int(Answer::Cancel) << QString() << false << false;
+        QTest::newRow("no") << int(Answer::No) << QString() << true << false;
+        QTest::newRow("yes") << int(Answer::Yes) << QString("kept.zelv") << true << true;
+        QTest::newRow("yes, dialog cancelled") << int(Answer::Yes) << QString() << true << false;
+    }
+    void closeWithNewMap() {
+        QFETCH(int, answer);
+        QFETCH(QString, saveName);
+        QFETCH(bool, closes);
+        QFETCH(bool, saved);
+        WorkDir dir;
+        FormRig r(dir);
+        r.prompts.onDialog = TypeName("abc");
+        r.form->NNewFile1->trigger();
+        QCOMPARE(r.form->windowTitle(), QString("abc.zelv - Zelvane0.91"));
+        QVERIFY(r.form->Modified);
+        QVERIFY(!r.form->backButton->isEnabled() && !r.form->ForwardButton->isEnabled());
+        r.prompts.answers = {Answer(answer)};
+        if (!saveName.isEmpty()) r.prompts.saveNames = {dir.Path(saveName)};
+        QCOMPARE(r.form->close(), closes);
+        QCOMPARE(r.prompts.questions, QStringList{"保存当前文件？"});
+        if (answer == int(Answer::Yes)) QCOMPARE(r.prompts.saveProposals, QStringList{"abc.zelv"});
+        QCOMPARE(QFile::exists(dir.Path("kept.zelv")), saved);
+        QVERIFY(!QFile::exists(dir.Path("abc.zelv")));
+        if (saved) {
+            QCOMPARE(Load(dir.Native("kept.zelv"))->Items[1].Name, std::string("abc"));
+            r.form->FormDestroy();
+            QCOMPARE(ExitSettings(dir).FileName, dir.Native("kept.zelv"));
+        }
+    }
+
+    void newMapDialog() {
+        TNForm form(nullptr);
+        QVERIFY(!form.OKButton->isEnabled());
+        QTest::keyClick(form.NameEdit, Qt::Key_Return);  // nothing to make
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QVERIFY(!form.isVisible());
+        QTest::keyClicks(form.NameEdit, "n");
+        QVERIFY(form.OKButton->isEnabled());
+        QString made;
+        connect(&form, &TNForm::NameAccepted, [&](const QString& name) { made = name; });
+        QTest::keyClick(form.NameEdit, Qt::Key_Return);
+        QCOMPARE(made, QString("n"));
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+
+    void newDropsTheLoadedMapUnsaved() {
+        WorkDir dir;
+        PrepareMap(dir);
+        const QByteArray before = Bytes(dir.Path("m.zelv"));
+        FormRig r(dir);
+        r.Press(6, 15);  // reorders the root's sons in memory
+        r.prompts.onDialog = TypeName("abc");
+        r.form->NNewFile1->trigger();
+        QCOMPARE(r.Nodes().Count, Word(1));
+        QCOMPARE(r.Nodes().Root, Word(1));
+        QCOMPARE(r.Nodes().Items[1].Name, std::string("abc"));
+        QVERIFY(Entries(r.Nodes().Items[1].Sons).empty());
+        QCOMPARE(Bytes(dir.Path("m.zelv")), before);
+        // Cancelling the dialog changes nothing.
+        r.prompts.onDialog = [](QDialog& d) { d.reject(); };
+        r.form->NNewFile1->trigger();
+        QCOMPARE(r.form->windowTitle(), QString("abc.zelv - Zelvane0.91"));
+    }
+
+    void openSavesTheLoadedMapFirst() {
+        WorkDir dir;
+        PrepareMap(dir);
+        SaveMap(*MakeMap(2, {{2, 1}}, 2), dir.Native("other.zelv"));
+        FormRig r(dir);
+        r.Press(6, 15);
+        r.prompts.openNames = {QString()};  // cancelled: the map stays open, but was saved
+        r.form->NOpenfile->trigger();
+        QCOMPARE(Entries(Load(dir.Native("m.zelv"))->Items[1].Sons), (std::vector<Word>{3, 2}));
+        QCOMPARE(r.Nodes().Count, Word(3));
+        r.prompts.openNames = {dir.Path("other.zelv")};
+        r.form->NOpenfile->trigger();
+        QCOMPARE(r.form->windowTitle(), QString("other - Zelvane0.91"));
+        QCOMPARE(r.Grid().CurNode(), 2);  // its root
+        QCOMPARE(r.Grid().MidCol, Word(5));
+        QCOMPARE(r.form->Config().FileName, dir.Native("other.zelv"));
+        QVERIFY(r.prompts.questions.isEmpty());
+    }
+
+    void openWithNewMap() {
+        WorkDir dir;
+        PrepareMap(dir);
+        FormRig r(dir);
+        r.prompts.onDialog = TypeName("abc");
+        r.form->NNewFile1->trigger();
+        // No, then the open dialog cancelled: the new map stays and will be asked about again.
+        r.prompts.answers = {Answer::No};
+        r.prompts.openNames = {QString()};
+        r.form->NOpenfile->trigger();
+        QVERIFY(r.form->Modified);
+        QCOMPARE(r.Nodes().Items[1].Name, std::string("abc"));
+        // Cancel ends the command before the open dialog.
+        r.prompts.answers = {Answer::Cancel};
+        r.form->NOpenfile->trigger();
+        QCOMPARE(r.prompts.openDialogs, 1);
+        // A file that cannot be read: the error box, and everything stays.
+        r.prompts.answers = {Answer::No};
+        r.prompts.openNames = {dir.Path("nothing.zelv")};
+        r.form->NOpenfile->trigger();
+        QCOMPARE(r.prompts.errors.size(), 1);
+        QCOMPARE(r.Nodes().Items[1].Name, std::string("abc"));
+        QCOMPARE(r.form->windowTitle(), QString("abc.zelv - Zelvane0.91"));
+        QVERIFY(r.form->Modified);
+        // No, then a good file: it is open and no longer counts as new.
+        r.prompts.answers = {Answer::No};
+        r.prompts.openNames = {dir.Path("m.zelv")};
+        r.form->NOpenfile->trigger();
+        QVERIFY(!r.form->Modified);
+        QCOMPARE(r.form->windowTitle(), QString("m - Zelvane0.91"));
+        QCOMPARE(r.prompts.questions.size(), 4);
+    }
+
+    void exitBranches() {
+        {
+            WorkDir dir;  // no map: nothing written
+            FormRig r(dir);
+            r.form->NExit->trigger();
+            QVERIFY(!r.form->isVisible());
+            QCOMPARE(QDir(dir.Path(".")).entryList({"*.zelv"}).size(), 0);
+        }
+        {
+            WorkDir dir;
+            FormRig r(dir);
+            r.prompts.onDialog = TypeName("abc");
+            r.form->NNewFile1->trigger();
+            r.prompts.answers = {Answer::Cancel};
+            r.form->NExit->trigger();
+            QVERIFY(r.form->isVisible());  // goes on running
+            r.prompts.answers = {Answer::Yes};
+            r.prompts.saveNames = {dir.Path("new.zelv")};
+            r.form->NExit->trigger();
+            QVERIFY(!r.form->isVisible());
+            QCOMPARE(r.prompts.questions.size(), 2);  // the close query did not ask again
+            r.form->FormDestroy();
+            QCOMPARE(ExitSettings(dir).FileName, dir.Native("new.zelv"));
+            QVERIFY(QFile::exists(dir.Path("new.zelv")));
+        }
+    }
+
+    void failedSaveLosesNothing() {
+        WorkDir dir;
+        PrepareMap(dir);
+        const QByteArray before = Bytes(dir.Path("m.zelv"));
+        FormRig r(dir);
+        r.Nodes().Items[2].Note.assign(70000, 'x');  // more than the file can hold
+        QVERIFY(!r.form->close());
+        QCOMPARE(r.prompts.errors.size(), 1);
+        QVERIFY(r.form->isVisible());
+        r.form->NExit->trigger();
+        QVERIFY(r.form->isVisible());
+        QCOMPARE(r.prompts.errors.size(), 2);
+        QCOMPARE(Bytes(dir.Path("m.zelv")), before);
+        r.prompts.openNames = {dir.Path("m.zelv")};
+        r.form->NOpenfile->trigger();  // stops before the open dialog
+        QCOMPARE(r.prompts.openDialogs, 0);
+        r.Nodes().Items[2].Note.clear();
+        QVERIFY(r.form->close());
+    }
+
+    void compaction() {
+        WorkDir dir;
+        SaveMap(*MakeMap(4, {{1, 2}, {1, 4}}), dir.Native("c.zelv"));
+        dir.WriteIni("[常规]\n打开文件=c.zelv\n");
+        FormRig r(dir);
+        r.Press(6, 14);
+        r.form->NReduce->trigger();
+        QCOMPARE(r.prompts.informs, QStringList{"压缩数据|共有3个节点，压缩了1个节点。"});
+        QCOMPARE(r.Nodes().Count, Word(3));
+        QCOMPARE(r.Grid().CurNode(), 1);
+        QVERIFY(!r.form->backButton->isEnabled());
+    }
+
+    void helpMenu() {
+        WorkDir dir;
+        PrepareMap(dir);
+        QFile(dir.Path("readme.mht")).open(QIODevice::WriteOnly);
+        FormRig r(dir);
+        r.form->NReadme->trigger();
+        r.form->Nforum->trigger();
+        QCOMPARE(r.launcher.urls.size(), 2);
+        QCOMPARE(r.launcher.urls[0], QUrl::fromLocalFile(dir.Path("readme.mht")));
+        QCOMPARE(r.launcher.urls[1].scheme(), QString("https"));
+        QString label5;
+        r.prompts.onDialog = [&](QDialog& d) {
+            auto& about = dynamic_cast<TAboutForm&>(d);
+            label5 = about.Label5->text();
+            about.Label6->Clicked();
+            about.Label3->Clicked();
+            QTest::mouseClick(about.Label5, Qt::LeftButton);  // nothing
+            QVERIFY(about.result() != QDialog::Accepted);
+            QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(200, 140));
+        };
+        r.form->NAbout->trigger();
+        QCOMPARE(label5, QString("当前文件有3个节点"));
+        QCOMPARE(r.launcher.urls.size(), 4);
+        QCOMPARE(r.launcher.urls[2].scheme(), QString("mailto"));
+        QCOMPARE(r.launcher.urls[3], r.launcher.urls[1]);
+    }
+};
+
+QTEST_MAIN(DocumentsTest)
+#include "DocumentsTest.moc"
