@@ -1,8 +1,9 @@
 // The main window's controls and their places.
-#include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -51,6 +52,9 @@ TMForm::TMForm(const MainFormDeps& deps, QWidget* parent)
     if (!prompts_) prompts_ = (ownPrompts_ = std::make_unique<QtPrompts>(this)).get();
     if (!sound_) sound_ = (ownSound_ = std::make_unique<QtSoundPlayer>()).get();
     resize(775, 540);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
     setMinimumSize(480, 320);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
