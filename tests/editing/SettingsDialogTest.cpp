@@ -1,0 +1,231 @@
+// The settings dialog: filled from the settings, colour buttons, OK and its errors.
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+
+#include "settings/CfgForm.h"
+#include "settings/HotKeyEdit.h"
+#include "settings/HotKeyWord.h"
+#include "settings/IniFile.h"
+#include "shell/AppSetup.h"
+#include "shell/TrayIcon.h"
+#include "tests/editing/EditFixture.h"
+#include "view/NodeGridWidget.h"
+
+using namespace zelvane;
+using namespace zelvane::testing;
+
+namespace {
+
+QColor GlyphColour(QPushButton* b) { return b->icon().pixmap(23, 15).toImage().pixelColor(11, 7); }
+
+QString IniValue(EditRig& r, const char* section, const char* key) {
+    IniFile ini(r.dir.Native("zelvane.ini"));
+    return QString::fromStdString(Gb18030ToUtf8(ini.ReadString(Gb(section), Gb(key), "<none>")));
+}
+
+}  // namespace
+
+class SettingsDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetUpApplication(*qApp); }
+
+    void opensWithTheDefaults() {
+        EditRig r(MakeMap(1));
+        TCfgForm f(r.Form());
+        QCOMPARE(f.windowTitle(), QString("设置"));
+        QCOMPARE(f.HotKey1->HotKey(), std::uint16_t(0x8057));
+        QCOMPARE(f.HotKey1->keySequence(), QKeySequence("Alt+W"));
+        QVERIFY(f.MiniToTrayC->isChecked());
+        QVERIFY(!f.RelativePathC->isChecked());
+        QVERIFY(f.SoundC->isChecked());
+        QVERIFY(f.chkTray->isChecked());
+        QCOMPARE(f.WideEdit->text(), QString("100"));
+        const QColor face = QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
+        QCOMPARE(GlyphColour(f.btnBackColor), QColor(0x60, 0x60, 0x60));
+        QCOMPARE(GlyphColour(f.btnLinColor), QColor(0xA6, 0xCA, 0xF0));
+        QCOMPARE(GlyphColour(f.btnNodeColor), QColor(Qt::white));
+        QCOMPARE(GlyphColour(f.btnMNodeColor), face);
+        QCOMPARE(GlyphColour(f.btnfocusColor), face);
+        QCOMPARE(f.btnNodeColor->icon().pixmap(23, 15).size(), QSize(23, 15));
+    }
+
+    void swatchTransparency_data() {
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<QColor>("transparent");
+        QTest::newRow("white") << 0xFFFFFF << QColor(Qt::black);
+        QTest::newRow("black") << 0x000000 << QColor(Qt::white);
+        QTest::newRow("grey") << 0x606060 << QColor(Qt::white);
+    }
+    void swatchTransparency() {
+        QFETCH(int, colour);
+        QFETCH(QColor, transparent);
+        QPushButton b;
+        PaintColorGlyph(&b, colour);
+        QCOMPARE(b.property("transparentColor").value<QColor>(), transparent);
+        const QImage glyph = b.icon().pixmap(23, 15).toImage();
+        const QColor expected(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+        QCOMPARE(glyph.pixelColor(0, 0), expected);  // drawn, not left out
+        QCOMPARE(glyph.pixelColor(22, 14), expected);
+    }
+
+    void chosenColourStaysForTheRunAfterCancel() {
+        EditRig r(MakeMap(1));
+        r.Then([](QDialog& d) {
+            auto& f = As<TCfgForm>(d);
+            f.btnBackColor->click();
+            QCOMPARE(GlyphColour(f.btnBackColor), QColor(255, 0, 0));
+            f.btnNodeColor->click();
+            f.CancelButton->click();
+        });
+        r.Then([](QDialog& d) {
+            auto& c = As<QColorDialog>(d);
+            QCOMPARE(c.currentColor(), QColor(0x60, 0x60, 0x60));  // starts at the setting
+            c.setCurrentColor(QColor(255, 0, 0));
+            d.accept();
+        });
+        r.Then([](QDialog& d) { d.reject(); });  // a second colour dialog, cancelled
+        r.commands->NCfgClick();
+        QCOMPARE(r.Form().Config().BackColor, 0x0000FF);
+        QCOMPARE(r.Form().Config().NodeColor, 0xFFFFFF);
+        QVERIFY(!QFile::exists(r.dir.Path("zelvane.ini")));
+    }
+
+    void okAppliesAndWritesTheElevenKeys() {
+        EditRig r(MakeMap(1));
+        r.Form().Config().LineColor = 0x123456;
+        r.Then([&](QDialog& d) {
+            auto& f = As<TCfgForm>(d);
+            d.show();
+            f.HotKey1->setFocus();
+            QTest::keyClick(f.HotKey1, Qt::Key_Q);  // no modifier: Alt is added
+            QCOMPARE(f.HotKey1->HotKey(), std::uint16_t(0x8051));
+            QTest::keyClick(f.HotKey1, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(f.HotKey1->HotKey(), std::uint16_t(0x6074));
+            f.WideEdit->setText("150");
+            f.MiniToTrayC->setChecked(false);
+            f.RelativePathC->setChecked(true);
+            f.SoundC->setChecked(false);
+            f.chkTray->setChecked(false);
+            f.OkButton->click();
+        });
+        r.commands->NCfgClick();
+        const Settings& s = r.Form().Config();
+        QCOMPARE(s.HotKey, std::uint16_t(0x6074));
+        QCOMPARE(s.NodeWidth, std::uint16_t(150));
+        QVERIFY(!s.MiniToTray && s.RelativePath && !s.SoundOn && !s.ShowTray);
+        QCOMPARE(r.Form().NodeGrid->ColumnWidth(), 188);
+        QCOMPARE(r.Form().NodeGrid->width(), 2070);
+        QVERIFY(!SetUpTrayIcon(r.Form()).TrayIcon1->isVisible());
+        QCOMPARE(IniValue(r, "常规", "热键"), QString::number(0x6074));
+        QCOMPARE(IniValue(r, "常规", "最小化到托盘"), QString("0"));
+        QCOMPARE(IniValue(r, "常规", "相对路径"), QString("1"));
+        QCOMPARE(IniValue(r, "常规", "音效"), QString("0"));
+        QCOMPARE(IniValue(r, "界面", "节点宽度"), QString("150"));
+        QCOMPARE(IniValue(r, "界面", "背景颜色"), QString("6316128"));
+        QCOMPARE(IniValue(r, "界面", "连线颜色"), QString::number(0x123456));
+        QCOMPARE(IniValue(r, "界面", "节点颜色"), QString("16777215"));
+        QCOMPARE(IniValue(r, "界面", "主节点颜色"), QString("-16777201"));
+        QCOMPARE(IniValue(r, "界面", "焦点颜色"), QString("-16777201"));
+        QCOMPARE(IniValue(r, "界面", "托盘图标"), QString("0"));
+        QCOMPARE(IniValue(r, "常规", "打开文件"), QString("<none>"));
+        QCOMPARE(IniValue(r, "界面", "居中显示"), QString("<none>"));
+    }
+
+    void widthTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");  // 0: refused
+        QTest::addColumn<QString>("error");
+        QTest::newRow("letters") << "abc" << 0 << "'abc' is not a valid integer value";
+        QTest::newRow("empty") << "" << 0 << "'' is not a valid integer value";
+        QTest::newRow("trailing") << "12x" << 0 << "'12x' is not a valid integer value";
+        QTest::newRow("too wide") << "5000" << 0 << "20到1000";
+        QTest::newRow("zero") << "0" << 0 << "20到1000";
+        QTest::newRow("negative") << "-1" << 0 << "20到1000";
+        QTest::newRow("hex") << "$96" << 150 << "";
+        QTest::newRow("leading blanks") << "  120" << 120 << "";
+        QTest::newRow("lowest") << "20" << 20 << "";
+        QTest::newRow("highest") << "1000" << 1000 << "";
+    }
+    void widthTexts() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(QString, error);
+        EditRig r(MakeMap(1));
+        bool stayedOpen = false;
+        r.Then([&](QDialog& d) {
+            auto& f = As<TCfgForm>(d);
+            d.show();
+            f.MiniToTrayC->setChecked(false);
+            f.SoundC->setChecked(false);
+            f.WideEdit->setText(text);
+            f.OkButton->click();
+            stayedOpen = d.isVisible();
+            d.reject();
+        });
+        r.commands->NCfgClick();
+        const Settings& s = r.Form().Config();
+        if (width == 0) {
+            QVERIFY(stayedOpen);
+            QCOMPARE(r.Prompts().errors.size(), 1);
+            QVERIFY2(r.Prompts().errors[0].contains(error), qPrintable(r.Prompts().errors[0]));
+            QVERIFY(!s.MiniToTray);  // taken over before the width
+            QVERIFY(s.SoundOn);      // not reached
+            QCOMPARE(s.NodeWidth, std::uint16_t(100));
+            QVERIFY(!QFile::exists(r.dir.Path("zelvane.ini")));
+        } else {
+            QVERIFY(!stayedOpen);
+            QVERIFY(r.Prompts().errors.isEmpty());
+            QCOMPARE(s.NodeWidth, std::uint16_t(width));
+        }
+    }
+
+    void escapeDoesNotClose() {
+        EditRig r(MakeMap(1));
+        TCfgForm f(r.Form());
+        f.show();
+        f.WideEdit->setFocus();
+        QTest::keyClick(f.WideEdit, Qt::Key_Escape);
+        QTest::keyClick(f.WideEdit, Qt::Key_Return);
+        QVERIFY(f.isVisible());
+        QVERIFY(!QFile::exists(r.dir.Path("zelvane.ini")));
+    }
+
+    void hotKeyWords_data() {
+        QTest::addColumn<int>("word");
+        QTest::addColumn<QKeySequence>("sequence");
+        QTest::newRow("Alt+W") << 0x8057 << QKeySequence(Qt::ALT | Qt::Key_W);
+        QTest::newRow("Ctrl+Shift+1") << 0x6031 << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1);
+        QTest::newRow("Alt+F12") << 0x807B << QKeySequence(Qt::ALT | Qt::Key_F12);
+        QTest::newRow("Ctrl+keypad 5")
+            << 0x4065
+            << QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_5));
+        QTest::newRow("Shift+Home") << 0x2024 << QKeySequence(Qt::SHIFT | Qt::Key_Home);
+        QTest::newRow("Alt+/") << 0x80BF << QKeySequence(Qt::ALT | Qt::Key_Slash);
+    }
+    void hotKeyWords() {
+        QFETCH(int, word);
+        QFETCH(QKeySequence, sequence);
+        const auto combination = CombinationForHotKey(std::uint16_t(word));
+        QVERIFY(combination);
+        QCOMPARE(QKeySequence(*combination), sequence);
+        const QKeyCombination c = sequence[0];
+        QCOMPARE(HotKeyForKeyPress(c.key(), c.keyboardModifiers()),
+                 std::optional(std::uint16_t(word)));
+    }
+
+    void hotKeyControlIgnoresModifiersAloneAndShiftedSymbols() {
+        HotKeyEdit e;
+        e.SetHotKey(0x8057);
+        QTest::keyClick(&e, Qt::Key_Control, Qt::ControlModifier);
+        QCOMPARE(e.HotKey(), std::uint16_t(0x8057));
+        QTest::keyClick(&e, Qt::Key_Exclam, Qt::ShiftModifier);  // Shift+1 on a US keyboard
+        QCOMPARE(e.HotKey(), std::uint16_t(0x2031));
+    }
+};
+
+QTEST_MAIN(SettingsDialogTest)
+#include "SettingsDialogTest.moc"
