@@ -48,25 +48,60 @@ void PaintLines(QPainter& p, const GridState& g, int c, int r, int L, int T, int
     }
 }
 
-void PaintSecondLine(QPainter& p, const CellPaintContext& ctx, const TNode& node, int L, int T,
-                     int R, int B) {
-    const QRect textRect(QPoint(L + 13, T + 20), QPoint(R - 8, B - 2));
-    const QPoint iconPos(R - 41, T + 3);
+// Box-relative places: the box is (L + 7, T + 1, R - 7, B - 1), the name at
+// (L + 13, T + 2), the second line at (L + 13, T + 20), the icon at (R - 41, T + 3).
+constexpr int kTextLeft = 6, kNameTop = 1, kInfoTop = 19, kIconRight = 34, kIconTop = 2;
+
+void DrawSecondLine(QPainter& p, const CellPaintContext& ctx, const QString& text,
+                    const QPixmap& icon, int w, int h) {
+    if (!text.isEmpty()) {
+        p.setFont(ctx.infoFont);
+        p.setPen(QColor(128, 128, 128));
+        p.drawText(QRect(kTextLeft, kInfoTop, w - kTextLeft, h - kInfoTop), kNameFlags, text);
+    }
+    if (!icon.isNull()) p.drawPixmap(w - kIconRight, kIconTop, icon);
+}
+
+// Draws the box with everything in it into a picture of the box's size.
+QPixmap DrawFace(const CellPaintContext& ctx, const TNode& node, const QColor& box,
+                 const QString& info, const QPixmap& icon, QSize size) {
+    QPixmap face(size);
+    face.fill(box);
+    QPainter p(&face);
+    p.setFont(ctx.nameFont);
+    p.setPen(ToQColor(node.NameColor));
+    p.drawText(QRect(kTextLeft, kNameTop, size.width() - kTextLeft, size.height() - kNameTop),
+               kNameFlags, GbToQString(node.Name));
+    DrawSecondLine(p, ctx, info, icon, size.width(), size.height());
+    return face;
+}
+
+void PaintBox(QPainter& p, const CellPaintContext& ctx, const TNode& node, const QColor& box,
+              const QRect& boxRect) {
+    QString info;
+    QPixmap icon;
     if (node.IsUrl) {
-        p.drawPixmap(iconPos, ctx.urlPicture);
-        p.setFont(ctx.infoFont);
-        p.setPen(QColor(128, 128, 128));
-        p.drawText(textRect, kNameFlags, QStringLiteral("网址"));
-        return;
+        info = QStringLiteral("网址");  // the attachment is not looked at
+        icon = ctx.urlPicture;
+    } else if (!node.Attach.empty()) {
+        const AttachInfo& shell = ctx.attachInfo.Get(node.Attach);
+        info = shell.typeName;
+        icon = shell.icon.isNull() ? ctx.noIconPicture : shell.icon;
     }
-    if (node.Attach.empty()) return;
-    const AttachInfo& info = ctx.attachInfo.Get(node.Attach);
-    if (!info.typeName.isEmpty()) {
-        p.setFont(ctx.infoFont);
-        p.setPen(QColor(128, 128, 128));
-        p.drawText(textRect, kNameFlags, info.typeName);
+    QByteArray key;
+    key.reserve(int(node.Name.size()) + info.size() * 2 + 48);
+    key.append(node.Name.data(), qsizetype(node.Name.size())).append('\0');
+    key.append(info.toUtf8()).append('\0');
+    key.append(QByteArray::number(icon.cacheKey())).append('/');
+    key.append(QByteArray::number(box.rgba())).append('/');
+    key.append(QByteArray::number(ToQColor(node.NameColor).rgba())).append('/');
+    key.append(QByteArray::number(boxRect.width()));
+    QPixmap face = ctx.faces.Find(key);
+    if (face.isNull()) {
+        face = DrawFace(ctx, node, box, info, icon, boxRect.size());
+        ctx.faces.Insert(key, face);
     }
-    p.drawPixmap(iconPos, info.icon.isNull() ? ctx.noIconPicture : info.icon);
+    p.drawPixmap(boxRect.topLeft(), face);
 }
 
 }  // namespace
@@ -83,15 +118,8 @@ void PaintCell(QPainter& p, const CellPaintContext& ctx, int col, int row, const
         p.fillRect(QRect(QPoint(L + 6, T), QPoint(R - 7, B - 1)), ctx.colours.focus);
     }
     const bool centre = col == kCentreCol && row == kChainRow;
-    p.fillRect(QRect(QPoint(L + 7, T + 1), QPoint(R - 8, B - 2)),
-               centre ? ctx.colours.mainNode : ctx.colours.node);
-
-    const TNode& node = ctx.nodes.Items[n];
-    p.setFont(ctx.nameFont);
-    p.setPen(ToQColor(node.NameColor));
-    p.drawText(QRect(QPoint(L + 13, T + 2), QPoint(R - 8, B - 2)), kNameFlags,
-               GbToQString(node.Name));
-    PaintSecondLine(p, ctx, node, L, T, R, B);
+    PaintBox(p, ctx, ctx.nodes.Items[n], centre ? ctx.colours.mainNode : ctx.colours.node,
+             QRect(QPoint(L + 7, T + 1), QPoint(R - 8, B - 2)));
 }
 
 QFont FontForCellHeight(const QFont& base, int cellHeight) {

@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include "view/AttachInfoCache.h"
+#include "view/CellFaceCache.h"
 #include "view/MapState.h"
 
 namespace zelvane {
@@ -27,6 +28,7 @@ struct CellPaintContext {
     const QPixmap& urlPicture;
     const QPixmap& noIconPicture;
     AttachInfoCache& attachInfo;
+    CellFaceCache& faces;
 };
 
 // `rect` is the cell's rectangle; its right and bottom edges lie just outside

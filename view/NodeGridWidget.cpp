@@ -58,7 +58,8 @@ void NodeGridWidget::PaintGrid(QPainter& p, const QRect& exposed) {
                                infoFont_,
                                urlPicture_,
                                noIconPicture_,
-                               attachInfo_};
+                               attachInfo_,
+                               faces_};
     // Chain-row lines reach one pixel into the left neighbour: repaint it too,
     // clipped to what was exposed, and in order, left to right, top to bottom.
     const QRect area = exposed.adjusted(-2, -2, 2, 2);

@@ -8,6 +8,7 @@
 
 #include "settings/Settings.h"
 #include "view/AttachInfoCache.h"
+#include "view/CellFaceCache.h"
 #include "view/MapState.h"
 
 namespace zelvane {
@@ -56,6 +57,7 @@ private:
     QFont nameFont_, infoFont_;
     QPixmap urlPicture_, noIconPicture_;
     AttachInfoCache attachInfo_;
+    CellFaceCache faces_;
 };
 
 }  // namespace zelvane
