@@ -4,14 +4,27 @@
 #include <QWindowStateChangeEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "shell/WindowToggleRules.h"
 
 namespace zelvane {
 namespace {
 
+// Set while the window is hidden because it was minimised. On X11 a hidden
+// window is withdrawn, and the window manager then no longer reports it as
+// minimised, so the window's own state cannot tell.
+constexpr char kHiddenMinimised[] = "zelvaneHiddenMinimised";
+
 WindowShowState ShowStateOf(const QWidget& window) {
-    return {window.isMinimized(), !window.isVisible()};
+    const bool hidden = !window.isVisible();
+    return {window.isMinimized() || (hidden && window.property(kHiddenMinimised).toBool()),
+            hidden};
+}
+
+void HideMinimised(QWidget& window) {
+    window.setProperty(kHiddenMinimised, true);
+    window.hide();
 }
 
 class MinimiseWatch : public QObject {
@@ -31,7 +44,7 @@ public:
         QTimer::singleShot(0, this, [this] {
             const WindowSteps steps =
                 StepsFor(WindowEvent::UserMinimise, ShowStateOf(window_), miniToTray_());
-            if (steps.hide && window_.isMinimized()) window_.hide();
+            if (steps.hide && window_.isMinimized()) HideMinimised(window_);
         });
         return false;
     }
@@ -44,8 +57,14 @@ private:
 }  // namespace
 
 void RestoreInFront(QWidget& window) {
+    window.setProperty(kHiddenMinimised, false);
     // Clearing only the minimised bit keeps a maximised window maximised.
-    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    const Qt::WindowStates kept =
+        window.windowState() & ~(Qt::WindowMinimized | Qt::WindowActive);
+    window.setWindowState(kept | Qt::WindowActive);
+    // Once withdrawn, the widget and its native window can disagree about
+    // being minimised; the native window's state decides how it is mapped.
+    if (QWindow* handle = window.windowHandle()) handle->setWindowStates(kept);
     window.show();
     window.raise();
     window.activateWindow();
@@ -55,8 +74,14 @@ void RestoreInFront(QWidget& window) {
 void ToggleWindow(QWidget& window, bool miniToTray) {
     const WindowSteps steps = StepsFor(WindowEvent::Toggle, ShowStateOf(window), miniToTray);
     if (steps.restoreInFront) RestoreInFront(window);
-    if (steps.minimise) window.showMinimized();
-    if (steps.hide) window.hide();
+    if (steps.minimise && steps.hide) {
+        // Straight to hidden: on X11 an iconify request still on its way
+        // to the window manager would come back after a quick restore and
+        // minimise the window again.
+        HideMinimised(window);
+    } else if (steps.minimise) {
+        window.showMinimized();
+    }
 }
 
 void WatchMinimiseToTray(QWidget& window, std::function<bool()> miniToTray) {

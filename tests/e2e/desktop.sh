@@ -19,7 +19,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL ($CASE): $*"; exit 1; }
+fail() {
+  echo "FAIL ($CASE): $*"
+  if [ -n "${WIN:-}" ]; then
+    xwininfo -id "$WIN" | grep -E 'Map State|Absolute' || true
+    xprop -id "$WIN" WM_STATE _NET_WM_STATE WM_HINTS || true
+    echo "active window: $(xdotool getactivewindow 2> /dev/null)"
+  fi
+  for log in "$WORK"/app-*.log; do [ -s "$log" ] && { echo "--- $log"; cat "$log"; }; done
+  exit 1
+}
 
 # Waits up to 10 s for a command to succeed.
 wait_for() {
@@ -41,8 +50,6 @@ start_x() {
   trayer --edge top --align right --widthtype pixel --width 120 --height 24 \
     > "$WORK/trayer.log" 2>&1 &
   PIDS+=($!)
-  wait_for "tray host" sh -c 'xprop -root | grep -q "^_NET_SYSTEM_TRAY_S0\|_NET_SYSTEM_TRAY"' \
-    || true
   wait_for "tray host window" xdotool search --class trayer
 }
 
@@ -68,9 +75,9 @@ start_app() {
 }
 
 # The main window of process $1 (its caption ends in "Zelvane0.91").
-main_window() { xdotool search --all --pid "$1" --name 'Zelvane0\.91$' 2> /dev/null | head -1; }
+main_window() { xdotool search --all --pid "$1" --name ' - Zelvane0\.91$' 2> /dev/null | head -1; }
 wait_main_window() {
-  wait_for "main window of $1" sh -c "xdotool search --all --onlyvisible --pid $1 --name 'Zelvane0\.91\$'"
+  wait_for "main window of $1" sh -c "xdotool search --all --onlyvisible --pid $1 --name ' - Zelvane0\.91\$'"
   WIN=$(main_window "$1")
 }
 
@@ -97,6 +104,7 @@ tray_icon() {
     xwininfo -tree -id "$panel" | awk '/"Zelvane": \("zelvane"/ {print $1; exit}'
   done | head -1
 }
+has_tray_icon() { [ -n "$(tray_icon)" ]; }
 click_tray() {
   local icon; icon=$(tray_icon)
   [ -n "$icon" ] || fail "no tray icon"
@@ -135,7 +143,7 @@ case $CASE in
     ;;
   tray)
     prepare_app 1; start_app; wait_main_window "$APP"
-    wait_for "tray icon in the tray host" test -n "$(tray_icon)"
+    wait_for "tray icon in the tray host" has_tray_icon
     toggle_round click_tray is_withdrawn
     ;;
   minimise-tray)
@@ -143,7 +151,7 @@ case $CASE in
     xdotool windowminimize "$WIN"
     expect "minimised window still on screen" is_withdrawn "$WIN"
     expect "a visible window is left" sh -c \
-      "! xdotool search --all --onlyvisible --pid $APP --name 'Zelvane0\.91\$'"
+      "! xdotool search --all --onlyvisible --pid $APP --name ' - Zelvane0\.91\$'"
     hot_key
     expect "hot key did not restore" in_front "$WIN"
     ;;
@@ -198,7 +206,7 @@ case $CASE in
     sleep 0.5
     in_front "$WIN" || fail "the program reacted to a key it does not hold"
     kill -0 "$APP" || fail "the program ended"
-    wait_for "tray icon in the tray host" test -n "$(tray_icon)"
+    wait_for "tray icon in the tray host" has_tray_icon
     toggle_round click_tray is_withdrawn
     ;;
   *) fail "unknown case" ;;
