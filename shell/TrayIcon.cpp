@@ -18,7 +18,9 @@ TrayIcon::TrayIcon(TMForm& form)
     TrayIcon1->setContextMenu(form.StartMenu);
     connect(TrayIcon1, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) TrayIcon1Click(form_);
+                // Every left click toggles, also the second one of a quick pair.
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                    TrayIcon1Click(form_);
             });
 }
 

@@ -13,6 +13,7 @@ done
 WORK=$(mktemp -d /tmp/zelvane-desktop.XXXXXX)
 PIDS=()
 cleanup() {
+  exec 2> /dev/null  # no job-control notes about the processes killed here
   for pid in "${PIDS[@]}"; do kill -9 "$pid" 2> /dev/null || true; done
   wait 2> /dev/null || true
   rm -rf "$WORK"
@@ -161,6 +162,8 @@ case $CASE in
     expect "window not iconic" is_iconic "$WIN"
     sleep 0.5
     is_iconic "$WIN" || fail "window left the task bar with minimise to tray off"
+    hot_key
+    expect "hot key did not restore the minimised window" in_front "$WIN"
     toggle_round hot_key is_iconic
     toggle_round click_tray is_iconic
     ;;
