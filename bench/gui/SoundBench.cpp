@@ -1,0 +1,50 @@
+// A relayout of the main window with the refresh sound on against the same
+// with it off: playing is handed to the sound thread, so both should cost the
+// same within noise. Run from a folder holding res/refresh.wav (the default is
+// the source tree's).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+
+#include "shell/MainForm.h"
+#include "tools/MapGenerator.h"
+#include "view/Navigation.h"
+
+using namespace zelvane;
+
+namespace {
+
+TMForm& Form() {
+    static TMForm* form = [] {
+        auto* f = new TMForm;  // the program's own sound player
+        f->State().nodes = MakeRandomMap({});
+        f->show();
+        return f;
+    }();
+    return *form;
+}
+
+void BM_Relayout(benchmark::State& bench) {
+    TMForm& form = Form();
+    form.Config().SoundOn = bench.range(0) != 0;
+    const int count = form.State().Nodes().Count;
+    int node = 1;
+    for (auto _ : bench) {
+        ShowInCentre(form.State(), node, form);
+        QCoreApplication::processEvents();  // the repaint
+        node = node % count + 1;
+    }
+}
+BENCHMARK(BM_Relayout)->ArgName("sound")->Arg(0)->Arg(1)->Arg(0)->Arg(1)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    QApplication app(argc, argv);
+    QDir::setCurrent(QStringLiteral(ZELVANE_SOURCE_DIR));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
