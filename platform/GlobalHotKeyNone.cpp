@@ -3,8 +3,6 @@
 
 namespace zelvane {
 
-std::unique_ptr<GlobalHotKey::Backend> MakeHotKeyBackend(std::function<void()>) {
-    return nullptr;
-}
+std::unique_ptr<GlobalHotKey::Backend> MakeHotKeyBackend(std::function<void()>) { return nullptr; }
 
 }  // namespace zelvane

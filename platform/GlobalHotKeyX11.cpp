@@ -22,8 +22,7 @@ std::uint16_t ModifierMaskOf(xcb_connection_t* conn, xcb_key_symbols_t* syms,
     xcb_keycode_t* codes = xcb_key_symbols_get_keycode(syms, keysym);
     if (!codes) return 0;
     std::uint16_t mask = 0;
-    auto* reply =
-        xcb_get_modifier_mapping_reply(conn, xcb_get_modifier_mapping(conn), nullptr);
+    auto* reply = xcb_get_modifier_mapping_reply(conn, xcb_get_modifier_mapping(conn), nullptr);
     if (reply) {
         const xcb_keycode_t* map = xcb_get_modifier_mapping_keycodes(reply);
         const int perModifier = reply->keycodes_per_modifier;
@@ -62,8 +61,7 @@ public:
         if (keysym == 0) return HotKeyResult::UnknownKey;
         xcb_key_symbols_t* syms = xcb_key_symbols_alloc(conn_);
         if (!syms) return HotKeyResult::Unsupported;
-        xcb_keycode_t* codes =
-            xcb_key_symbols_get_keycode(syms, keysym);
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(syms, keysym);
         const xcb_keycode_t code = codes ? codes[0] : XCB_NO_SYMBOL;
         std::free(codes);
         const std::uint16_t numLock = ModifierMaskOf(conn_, syms, XK_Num_Lock);
@@ -88,9 +86,8 @@ public:
         std::vector<xcb_void_cookie_t> cookies;
         for (xcb_window_t root : roots_) {
             for (std::uint16_t locks : lockCombos_) {
-                cookies.push_back(xcb_grab_key_checked(conn_, 0, root, modifiers_ | locks,
-                                                       keycode_, XCB_GRAB_MODE_ASYNC,
-                                                       XCB_GRAB_MODE_ASYNC));
+                cookies.push_back(xcb_grab_key_checked(conn_, 0, root, modifiers_ | locks, keycode_,
+                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
             }
         }
         bool refused = false;
@@ -124,8 +121,8 @@ public:
         if ((event->response_type & 0x7F) != XCB_KEY_PRESS) return false;
         auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
         constexpr std::uint16_t kKeyModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL |
-                                                XCB_MOD_MASK_1 | XCB_MOD_MASK_2 |
-                                                XCB_MOD_MASK_3 | XCB_MOD_MASK_4 | XCB_MOD_MASK_5;
+                                                XCB_MOD_MASK_1 | XCB_MOD_MASK_2 | XCB_MOD_MASK_3 |
+                                                XCB_MOD_MASK_4 | XCB_MOD_MASK_5;
         const std::uint16_t held = press->state & kKeyModifiers & ~lockMasks_;
         if (press->detail != keycode_ || held != modifiers_) return false;
         bool onRoot = false;

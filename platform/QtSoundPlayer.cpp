@@ -51,8 +51,8 @@ void QtSoundPlayer::Play(const QString& path) {
     }
     // Resolved here: the working directory at the moment of the call counts.
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    QMetaObject::invokeMethod(worker_, [w = worker_, absolute] { w->Play(absolute); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_, absolute] { w->Play(absolute); }, Qt::QueuedConnection);
 }
 
 }  // namespace zelvane

@@ -1,9 +1,10 @@
 #include "platform/SingleInstance.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <unistd.h>
 
 namespace zelvane {
 namespace {

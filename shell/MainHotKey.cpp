@@ -22,8 +22,9 @@ bool RegisterMainHotKey(TMForm& form) {
         key->setObjectName(kHotKeyName);
         // Queued: the press is read inside X event processing; the toggle
         // runs after it, as any other message of the loop.
-        QObject::connect(key, &GlobalHotKey::activated, &form,
-                         [&form] { TrayIcon1Click(form); }, Qt::QueuedConnection);
+        QObject::connect(
+            key, &GlobalHotKey::activated, &form, [&form] { TrayIcon1Click(form); },
+            Qt::QueuedConnection);
     }
     return key->Register(form.Config().HotKey) == HotKeyResult::Registered;
 }

@@ -1,10 +1,10 @@
 #include "shell/WindowToggle.h"
 
 #include <QEvent>
-#include <QWindowStateChangeEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include "shell/WindowToggleRules.h"
 
@@ -18,8 +18,7 @@ constexpr char kHiddenMinimised[] = "zelvaneHiddenMinimised";
 
 WindowShowState ShowStateOf(const QWidget& window) {
     const bool hidden = !window.isVisible();
-    return {window.isMinimized() || (hidden && window.property(kHiddenMinimised).toBool()),
-            hidden};
+    return {window.isMinimized() || (hidden && window.property(kHiddenMinimised).toBool()), hidden};
 }
 
 void HideMinimised(QWidget& window) {
@@ -59,8 +58,7 @@ private:
 void RestoreInFront(QWidget& window) {
     window.setProperty(kHiddenMinimised, false);
     // Clearing only the minimised bit keeps a maximised window maximised.
-    const Qt::WindowStates kept =
-        window.windowState() & ~(Qt::WindowMinimized | Qt::WindowActive);
+    const Qt::WindowStates kept = window.windowState() & ~(Qt::WindowMinimized | Qt::WindowActive);
     window.setWindowState(kept | Qt::WindowActive);
     // Once withdrawn, the widget and its native window can disagree about
     // being minimised; the native window's state decides how it is mapped.

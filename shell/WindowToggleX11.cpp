@@ -19,8 +19,8 @@ void RequestForeground(QWidget& window) {
     if (!conn || !window.isWindow()) return;
 
     static const char kName[] = "_NET_ACTIVE_WINDOW";
-    auto* atom = xcb_intern_atom_reply(
-        conn, xcb_intern_atom(conn, 0, sizeof kName - 1, kName), nullptr);
+    auto* atom =
+        xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, sizeof kName - 1, kName), nullptr);
     if (!atom) return;
 
     xcb_client_message_event_t message{};

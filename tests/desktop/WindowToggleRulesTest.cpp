@@ -36,8 +36,7 @@ TEST(WindowToggleRules, FollowTheStateTable) {
         // The window's own minimise button.
         {"user minimise, tray on", WindowEvent::UserMinimise, {true, false}, true, kHide},
         {"user minimise, tray off", WindowEvent::UserMinimise, {true, false}, false, kNothing},
-        {"user minimise, already hidden", WindowEvent::UserMinimise, {true, true}, true,
-         kNothing},
+        {"user minimise, already hidden", WindowEvent::UserMinimise, {true, true}, true, kNothing},
     };
     for (const RuleCase& c : cases) {
         EXPECT_EQ(StepsFor(c.event, c.state, c.miniToTray), c.steps) << c.what;

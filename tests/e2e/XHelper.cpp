@@ -61,9 +61,9 @@ int main(int argc, char** argv) {
         Serve(display);
     } else if (std::strcmp(argv[1], "cover") == 0) {
         const int screen = DefaultScreen(display);
-        const Window window = XCreateSimpleWindow(
-            display, root, 0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen), 0,
-            0, WhitePixel(display, screen));
+        const Window window =
+            XCreateSimpleWindow(display, root, 0, 0, DisplayWidth(display, screen),
+                                DisplayHeight(display, screen), 0, 0, WhitePixel(display, screen));
         XStoreName(display, window, "cover");
         XMapRaised(display, window);
         XSync(display, False);
