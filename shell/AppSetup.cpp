@@ -2,24 +2,20 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 
 namespace zelvane {
 
 void SetUpApplication(QApplication& app) {
     // Prefer a face that holds the Chinese glyphs itself, so text is not
-    // pieced together from fallback fonts while the grid paints.
-    const QStringList families = QFontDatabase::families();
-    for (const char* name : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei",
-                             "Source Han Sans SC", "Droid Sans Fallback"}) {
-        if (families.contains(QString::fromLatin1(name))) {
-            QFont font(QString::fromLatin1(name));
-            font.setPixelSize(12);
-            app.setFont(font);
-            break;
-        }
-    }
+    // pieced together from fallback fonts while the grid paints. Naming the
+    // faces, rather than listing the installed ones, keeps start-up quick.
+    QFont font = app.font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Source Han Sans SC"),
+                      QStringLiteral("Droid Sans Fallback")});
+    font.setPixelSize(12);
+    app.setFont(font);
     QIcon icon;
     icon.addFile(QStringLiteral(":/zelvane16.png"), QSize(16, 16));
     icon.addFile(QStringLiteral(":/zelvane.png"), QSize(32, 32));

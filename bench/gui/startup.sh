@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Start-up to the first painted frame under Xvfb + openbox: the program's main
+# window opening a full map of 1023 nodes, against a minimal Qt window showing
+# one empty widget, started alternately in one run. Prints median [min-max].
+# Usage: bench/gui/startup.sh [BUILD_DIR]   (RUNS=n, default 15)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build-bench-gui}
+runs=${RUNS:-15}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target first-frame-probe first-frame-minimal zelvane-map zelvane_runtime_files >/dev/null
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1200x24 -nolisten tcp 2>/dev/null)
+pids+=($!)
+read -r -t 20 display <&3
+export DISPLAY=:$display XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$work/runtime"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+# The program's folder, as run.sh leaves it, with a full map and sounds off.
+app=$work/app
+mkdir "$app"
+cp -r "$build/shell/res" "$build/shell/readme.mht" "$app/"
+"$build/tools/zelvane-map" generate "$app/full.zelv" --count 1023 >/dev/null
+printf '[常规]\n打开文件=full.zelv\n音效=0\n' | iconv -f UTF-8 -t GB18030 >"$app/zelvane.ini"
+
+python3 - "$PWD/$build/bench/gui" "$app" "$runs" <<'PY'
+import statistics, subprocess, sys, time
+bindir, app, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+programs = {"zelvane": bindir + "/first-frame-probe", "minimal": bindir + "/first-frame-minimal"}
+def start(mode):
+    t0 = time.monotonic_ns()
+    out = subprocess.run([programs[mode], mode, str(t0)], cwd=app, capture_output=True, text=True,
+                         timeout=60).stdout.split()
+    return float(out[-1])
+start("zelvane"); start("minimal")  # warm the caches
+times = {"zelvane": [], "minimal": []}
+for _ in range(runs):
+    for mode in times:
+        times[mode].append(start(mode))
+med = {m: statistics.median(t) for m, t in times.items()}
+for mode, label in (("zelvane", "zelvane, 1023-node map"), ("minimal", "minimal Qt window")):
+    t = times[mode]
+    print(f"{label:24} first frame {med[mode]:7.1f} ms [{min(t):6.1f}-{max(t):6.1f}]")
+print(f"ratio {med['zelvane'] / med['minimal']:.2f}x (target: within 1.5x)")
+PY
