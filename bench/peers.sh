@@ -39,7 +39,7 @@ mkdir -p "$app"
 cp -r "$build/shell/zelvane" "$build/shell/res" "$app/"
 [ -f "$build/shell/readme.mht" ] && cp "$build/shell/readme.mht" "$app/"
 "$build/tools/zelvane-map" generate "$app/full.zelv" --count 1023
-printf '[常规]\r\nFileName=%s\r\nMiniToTray=0\r\n[界面]\r\nSoundOn=0\r\n' "$app/full.zelv" |
+printf '[常规]\r\n打开文件=%s\r\n音效=0\r\n' "$app/full.zelv" |
   iconv -f UTF-8 -t GB18030 >"$app/zelvane.ini"
 python3 bench/peers/make-vym-map.py "$WORK/tree.vym" 1000 >/dev/null
 
