@@ -5,6 +5,7 @@
 
 #include "store/FileError.h"
 #include "store/MapFile.h"
+#include "store/LinkCheck.h"
 #include "store/MapLayout.h"
 #include "store/MapRepair.h"
 
@@ -115,12 +116,14 @@ void ParseMap(std::string_view bytes, const std::string& path, TNodes& nodes, Lo
     const std::vector<std::size_t> starts = LocateRecords(bytes, path);
     nodes.Count = ReadWord(bytes.data());
     nodes.Root = ReadWord(bytes.data() + 2);
+    LinkCheck check(nodes.Count);  // fed while each record is at hand
     for (std::size_t i = 0; i < starts.size(); ++i) {
         ReadRecord(bytes.data() + starts[i], nodes.Items[i]);
+        if (i > 0) check.AddSons(Word(i), nodes.Items[i].Sons);
         if (report && static_cast<unsigned char>(bytes[starts[i] + kIsUrlOffset]) > 1)
             report->repairs.push_back("第" + std::to_string(i) + "个节点的网址标志无效，已按“是”读入");
     }
-    RepairLinks(nodes, report);
+    if (!check.Consistent(nodes)) RepairLinks(nodes, report);
     BlankSlotsAboveCount(nodes);
 }
 

@@ -1,8 +1,5 @@
 #include "store/MapRepair.h"
 
-#include <array>
-#include <cstdint>
-
 #include "store/LinkList.h"
 
 namespace zelvane {
@@ -81,43 +78,6 @@ private:
 
 }  // namespace
 
-bool LinksAreConsistent(const TNodes& nodes) {
-    const TNode& blank = nodes.Items[0];
-    if (blank.Fathers[0] != 0 || blank.Sons[0] != 0) return false;
-    const int count = nodes.Count;
-    if (count > 0 && (nodes.Root == 0 || nodes.Root > count)) return false;
-    // Gathers the son-side links by son (at most 15 each, as a Fathers list holds),
-    // then compares each son's group with its Fathers list as sets.
-    thread_local std::array<std::array<Word, kMaxListEntries>, kSlotCount> fathersBySon;
-    std::array<Word, kSlotCount> groupSize{};
-    std::array<Word, kSlotCount> seen{};
-    for (int i = 1; i <= count; ++i) {
-        const ListWords& sons = nodes.Items[i].Sons;
-        if (sons[0] > kMaxListEntries) return false;
-        for (Word k = 1; k <= sons[0]; ++k) {
-            const Word s = sons[k];
-            if (s == 0 || s > count || seen[s] == i || groupSize[s] == kMaxListEntries) return false;
-            seen[s] = Word(i);
-            fathersBySon[s][groupSize[s]++] = Word(i);
-        }
-    }
-    seen.fill(0);
-    for (int s = 1; s <= count; ++s) {
-        const ListWords& fathers = nodes.Items[s].Fathers;
-        if (fathers[0] != groupSize[s]) return false;
-        for (Word k = 1; k <= fathers[0]; ++k) {
-            const Word f = fathers[k];
-            if (f == 0 || f > count || seen[f] == s) return false;
-            seen[f] = Word(s);
-        }
-        for (Word g = 0; g < groupSize[s]; ++g)
-            if (seen[fathersBySon[s][g]] != s) return false;
-    }
-    return true;
-}
-
-void RepairLinks(TNodes& nodes, LoadReport* report) {
-    if (!LinksAreConsistent(nodes)) Repairer(nodes, report).Run();
-}
+void RepairLinks(TNodes& nodes, LoadReport* report) { Repairer(nodes, report).Run(); }
 
 }  // namespace zelvane

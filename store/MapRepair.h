@@ -7,14 +7,8 @@ namespace zelvane {
 
 // Keeps every link that both sides agree on; drops entries naming no node in
 // use, repeated entries, one-sided links and 16th entries; fixes a Root that
-// names no node. Each repair is described in `report` when given.
+// names no node. Each repair is described in `report` when given. Loading runs
+// it only when LinkCheck finds something to repair.
 void RepairLinks(TNodes& nodes, LoadReport* report);
-
-}  // namespace zelvane
-
-namespace zelvane {
-
-// True when nothing needs repairing; linear in the number of links.
-bool LinksAreConsistent(const TNodes& nodes);
 
 }  // namespace zelvane

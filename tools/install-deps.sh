@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   xvfb xauth openbox xdotool x11-utils trayer
   fonts-noto-cjk adwaita-icon-theme
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev python3 dbus
 )
 
 missing=()

@@ -6,24 +6,8 @@
 set -euo pipefail
 program_dir=$(cd "$1" && pwd)
 map_tool=$(realpath "$2")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# The program's folder: the program, res/ and the read-me.
-mkdir "$work/prog" "$work/runtime"
-chmod 700 "$work/runtime"
-cp "$program_dir/zelvane" "$program_dir/readme.mht" "$work/prog/"
-cp -r "$program_dir/res" "$work/prog/"
-cd "$work/prog"
-"$map_tool" sample --data ./data e2e.zelv >/dev/null
-printf '[常规]\n打开文件=e2e.zelv\n音效=0\n' | iconv -f UTF-8 -t GB18030 > zelvane.ini
+source "$(dirname "$0")/lib.sh"
+copy_program "$program_dir" "$map_tool"
 
 sons() {  # the root's son list, as "a b c"
   "$map_tool" dump --json "$1" | python3 -c '
@@ -35,23 +19,12 @@ print(" ".join(str(e["node"]) for e in node["sons"]["entries"]))'
 read -r a b c rest <<<"$(sons e2e.zelv)"
 [ -n "$c" ] || fail "the sample root needs three sons"
 
-# A display of our own, with a window manager.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null)
-pids+=($!)
-read -r -t 20 display <&3 || fail "Xvfb did not start"
-export DISPLAY=:$display XDG_RUNTIME_DIR=$work/runtime
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+start_display 1280x800
 
 ./zelvane >"$work/log" 2>&1 &
 app=$!
 pids+=($app)
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --onlyvisible --name 'e2e - Zelvane0.91' 2>/dev/null | head -1) && [ -n "$win" ] && break
-  sleep 0.1
-done
+win=$(find_window 'e2e - Zelvane0.91')
 [ -n "$win" ] || fail "no window (log: $(cat "$work/log"))"
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
 sleep 0.5

@@ -7,23 +7,9 @@ set -euo pipefail
 program_dir=$(cd "$1" && pwd)
 map_tool=$(realpath "$2")
 drag_source=$(realpath "$3")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; echo "--- program log" >&2; cat "$work/log" >&2 || true; exit 1; }
-
-mkdir "$work/prog" "$work/runtime" "$work/files"
-chmod 700 "$work/runtime"
-cp "$program_dir/zelvane" "$program_dir/readme.mht" "$work/prog/"
-cp -r "$program_dir/res" "$work/prog/"
-cd "$work/prog"
-"$map_tool" sample --data ./data e2e.zelv >/dev/null
-printf '[常规]\n打开文件=e2e.zelv\n音效=0\n' | iconv -f UTF-8 -t GB18030 > zelvane.ini
+source "$(dirname "$0")/lib.sh"
+mkdir -p "$work/files"
+copy_program "$program_dir" "$map_tool"
 dropped="$work/files/report.final.txt"
 echo "content" > "$dropped"
 
@@ -35,22 +21,7 @@ root = next(n for n in m["nodes"] if n["index"] == m["root"])
 print(root["sons"]["entries"][0]["node"])')
 count_before=$(json | python3 -c 'import json, sys; print(len(json.load(sys.stdin)["nodes"]))')
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null)
-pids+=($!)
-read -r -t 20 display <&3 || fail "Xvfb did not start"
-export DISPLAY=:$display XDG_RUNTIME_DIR=$work/runtime
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-
-find_window() {  # name -> window id, waiting up to 10 s
-  local w=""
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$w" ] && break
-    sleep 0.1
-  done
-  echo "$w"
-}
+start_display 1280x800
 
 ./zelvane >"$work/log" 2>&1 &
 app=$!

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "store/FileError.h"
+#include "store/LinkCheck.h"
 #include "store/LinkList.h"
 #include "store/MapFile.h"
 #include "store/MapLayout.h"
@@ -115,6 +116,31 @@ TEST(DamagedMap, SelfLinksAndCyclesThatAgreeAreKept) {
     ParseMap(Bytes(*source), "m", *map, &report);
     EXPECT_TRUE(report.repairs.empty());
     EXPECT_EQ(*map, *source);
+}
+
+TEST(LinkCheck, FindsEverySingleFault) {
+    const auto sound = [] { return MakeMap(4, {{1, 2}, {1, 3}, {2, 3}, {3, 4}, {4, 4}}); };
+    EXPECT_TRUE(LinksAreConsistent(*sound()));
+    struct Fault {
+        const char* name;
+        void (*apply)(TNodes&);
+    };
+    const Fault faults[] = {
+        {"son side only", [](TNodes& m) { m.Items[4].Fathers = {1, 4}; }},
+        {"father side only", [](TNodes& m) { m.Items[1].Sons = {1, 2}; }},
+        {"partner swapped", [](TNodes& m) { m.Items[3].Fathers[1] = 4; }},
+        {"entry above Count", [](TNodes& m) { m.Items[2].Sons[1] = 5; }},
+        {"entry 0", [](TNodes& m) { m.Items[2].Sons[1] = 0; }},
+        {"repeated son", [](TNodes& m) { m.Items[1].Sons = {3, 2, 3, 2}; }},
+        {"16 entries", [](TNodes& m) { m.Items[1].Sons[0] = 16; }},
+        {"linked template", [](TNodes& m) { m.Items[0].Sons = {1, 1}; }},
+        {"root beyond Count", [](TNodes& m) { m.Root = 5; }},
+    };
+    for (const Fault& fault : faults) {
+        auto map = sound();
+        fault.apply(*map);
+        EXPECT_FALSE(LinksAreConsistent(*map)) << fault.name;
+    }
 }
 
 TEST(DamagedMap, RandomBytesNeverCrashAndLeaveConsistentLinks) {

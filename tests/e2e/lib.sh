@@ -1,0 +1,47 @@
+# Shared set-up of the end-to-end scripts: a scratch folder cleaned up on exit,
+# a copy of the program's folder with a sample map and settings, and a private
+# X server with openbox. Source it after `set -euo pipefail`.
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; echo "--- program log" >&2; cat "$work/log" >&2 2>/dev/null || true; exit 1; }
+
+# copy_program PROGRAM_DIR MAP_TOOL: the program, res/ and the read-me in
+# $work/prog (the working directory afterwards), with the sample map e2e.zelv
+# opened by its settings file.
+copy_program() {
+  mkdir -p "$work/prog" "$work/runtime"
+  chmod 700 "$work/runtime"
+  cp "$1/zelvane" "$1/readme.mht" "$work/prog/"
+  cp -r "$1/res" "$work/prog/"
+  cd "$work/prog"
+  "$2" sample --data ./data e2e.zelv >/dev/null
+  printf '[常规]\n打开文件=e2e.zelv\n音效=0\n' | iconv -f UTF-8 -t GB18030 >zelvane.ini
+}
+
+# start_display WIDTHxHEIGHT: Xvfb on a free display, then openbox.
+start_display() {
+  exec 3< <(Xvfb -displayfd 1 -screen 0 "$1x24" -nolisten tcp 2>/dev/null)
+  pids+=($!)
+  read -r -t 20 display <&3 || fail "Xvfb did not start"
+  export DISPLAY=:$display XDG_RUNTIME_DIR=$work/runtime
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  sleep 1
+}
+
+# find_window NAME: the id of a visible window of that name, waiting up to 10 s.
+find_window() {
+  local w=""
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$w" ] && break
+    sleep 0.1
+  done
+  echo "$w"
+}
