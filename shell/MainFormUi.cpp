@@ -13,7 +13,7 @@
 #include "shell/MainForm.h"
 #include "shell/Prompts.h"
 #include "shell/SoundPlayer.h"
-#include "platform/QtSoundPlayer.h"
+#include "platform/LazySoundPlayer.h"
 #include "view/NodeGridWidget.h"
 
 namespace zelvane {
@@ -50,7 +50,7 @@ TMForm::TMForm(const MainFormDeps& deps, QWidget* parent)
     setObjectName(QStringLiteral("MForm"));
     setWindowTitle(kAppTitle);
     if (!prompts_) prompts_ = (ownPrompts_ = std::make_unique<QtPrompts>(this)).get();
-    if (!sound_) sound_ = (ownSound_ = std::make_unique<QtSoundPlayer>()).get();
+    if (!sound_) sound_ = (ownSound_ = std::make_unique<LazySoundPlayer>()).get();
     resize(775, 540);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());

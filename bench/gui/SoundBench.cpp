@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "platform/LazySoundPlayer.h"
 #include "shell/MainForm.h"
 #include "tools/MapGenerator.h"
 #include "view/Navigation.h"
@@ -17,7 +18,11 @@ namespace {
 
 TMForm& Form() {
     static TMForm* form = [] {
-        auto* f = new TMForm;  // the program's own sound player
+        // The program's own sound player, with the module from the build.
+        static LazySoundPlayer player(QStringLiteral(ZELVANE_SOUND_MODULE_DIR));
+        MainFormDeps deps;
+        deps.sound = &player;
+        auto* f = new TMForm(deps);
         f->State().nodes = MakeRandomMap({});
         f->show();
         return f;
