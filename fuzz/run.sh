@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for SECONDS (default 60) from the seed corpus and prints
-# executions and findings. Findings are left in build-fuzz/findings/<target>/;
-# copy each into fuzz/corpus/<target>/ once fixed, so the tests replay it.
+# fuzz/run.sh [SECONDS [TARGET...]]: runs each fuzz target (default: all of
+# them) for SECONDS (default 60) from the seed corpus and prints executions and
+# findings. Findings are left in build-fuzz/findings/<target>/; copy each into
+# fuzz/corpus/<target>/ once fixed, so the tests replay it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+shift || true
+targets=("$@")
+[ $# -eq 0 ] && targets=(map ini codec path)
 build=${FUZZ_BUILD:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZELVANE_FUZZ=ON -DZELVANE_GUI=OFF -DZELVANE_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_map fuzz_ini fuzz_codec fuzz_path >/dev/null
 status=0
 printf '%-8s %12s %9s\n' target executions findings
-for target in map ini codec path; do
+for target in "${targets[@]}"; do
   work="$build/work/$target" findings="$build/findings/$target"
   rm -rf "$work" "$findings"
   mkdir -p "$work" "$findings"
