@@ -1,6 +1,7 @@
 #include "view/CellPainter.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <algorithm>
 
 #include "platform/QtText.h"
@@ -123,11 +124,28 @@ void PaintCell(QPainter& p, const CellPaintContext& ctx, int col, int row, const
 }
 
 QFont FontForCellHeight(const QFont& base, int cellHeight) {
+    // Every size tried loads a font engine, and a CJK face is costly to load:
+    // start from the size the base font's proportions suggest, try only its
+    // neighbours, and remember the answer.
+    static QHash<QPair<QString, int>, QFont> known;
+    const QPair<QString, int> key(base.key(), cellHeight);
+    if (auto found = known.constFind(key); found != known.constEnd()) return *found;
     QFont font = base;
-    for (int px = cellHeight; px > 4; --px) {
+    const auto fits = [&](int px) {
         font.setPixelSize(px);
-        if (QFontMetrics(font).height() <= cellHeight) break;
+        return QFontMetrics(font).height() <= cellHeight;
+    };
+    const QFontMetrics baseMetrics(base);
+    const int basePx = base.pixelSize() > 0 ? base.pixelSize() : baseMetrics.ascent();
+    int px = std::clamp(cellHeight * basePx / std::max(1, baseMetrics.height()), 5, cellHeight);
+    if (fits(px)) {
+        while (px < cellHeight && fits(px + 1)) ++px;
+    } else {
+        while (px > 5 && !fits(px - 1)) --px;
+        --px;
     }
+    font.setPixelSize(std::max(px, 5));
+    known.insert(key, font);
     return font;
 }
 

@@ -1,6 +1,7 @@
 // Painting the grid into an image and reading the colours at the points the
 // drawing fixes: background, lines, focus frame, boxes, pictures; and the
 // grid's geometry and placement.
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include "shell/MainForm.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
+#include "view/CellPainter.h"
 #include "view/Layout.h"
 #include "view/Navigation.h"
 
@@ -175,6 +177,27 @@ private slots:
         QCOMPARE(rig.form->NodeGrid->pos(), centred - QPoint(138, 76));
         rig.form->SwitchButton->click();
         QCOMPARE(rig.form->NodeGrid->pos(), centred);
+    }
+
+    // The largest pixel size whose character cell fits, as trying every size
+    // from the top would find it, for faces of different proportions.
+    void cellFontIsTheLargestThatFits() {
+        for (const QString& family : {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Serif")}) {
+            for (int basePx : {9, 12, 20}) {
+                QFont base(family);
+                base.setPixelSize(basePx);
+                for (int cell = 8; cell <= 40; ++cell) {
+                    int expected = 5;
+                    QFont probe = base;
+                    for (int px = cell; px > 4; --px) {
+                        probe.setPixelSize(px);
+                        expected = px;
+                        if (QFontMetrics(probe).height() <= cell) break;
+                    }
+                    QCOMPARE(FontForCellHeight(base, cell).pixelSize(), expected);
+                }
+            }
+        }
     }
 };
 

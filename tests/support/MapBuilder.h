@@ -1,6 +1,7 @@
 // Small maps for tests: nodes 1..count named "N<i>", links made with AddLink.
 #pragma once
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -23,7 +24,10 @@ inline std::unique_ptr<TNodes> MakeMap(int count,
     auto map = MakeEmptyMap();
     map->Count = Word(count);
     map->Root = count > 0 ? root : 0;
-    for (int i = 1; i <= count; ++i) map->Items[i].Name = "N" + std::to_string(i);
+    for (int i = 1; i <= count; ++i) {
+        char name[16];
+        map->Items[i].Name.assign(name, std::snprintf(name, sizeof name, "N%d", i));
+    }
     RecordingNotifier quiet;
     for (auto [father, son] : links) AddLink(*map, father, son, quiet);
     return map;
