@@ -16,6 +16,7 @@
 #include "platform/QtText.h"
 #include "shell/AppInfo.h"
 #include "shell/MainForm.h"
+#include "shell/PlaceWidget.h"
 #include "shell/Prompts.h"
 #include "store/MapLayout.h"
 #include "view/Layout.h"
@@ -25,13 +26,6 @@ namespace zelvane {
 namespace {
 
 constexpr TColor kClWindowText = static_cast<TColor>(0xFF000008);
-
-template <typename W>
-W* Place(W* widget, const char* name, int x, int y, int w, int h) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
 
 QLineEdit* LabelledEdit(QWidget* parent, const char* name, const char* caption, int x, int y,
                         int w) {

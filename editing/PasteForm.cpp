@@ -9,21 +9,12 @@
 #include "editing/LinkEdits.h"
 #include "settings/PathHelpers.h"
 #include "shell/MainForm.h"
+#include "shell/PlaceWidget.h"
 #include "shell/Prompts.h"
 #include "store/Links.h"
 #include "view/Layout.h"
 
 namespace zelvane {
-namespace {
-
-template <typename W>
-W* Place(W* widget, const char* name, int x, int y, int w, int h) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
-}  // namespace
 
 TPForm::TPForm(TMForm& owner, EditingCommands& commands)
     : QDialog(&owner), owner_(owner), commands_(commands) {

@@ -15,6 +15,7 @@
 #include "settings/IniFile.h"
 #include "shell/MainForm.h"
 #include "shell/MainHotKey.h"
+#include "shell/PlaceWidget.h"
 #include "shell/Prompts.h"
 #include "shell/TrayIcon.h"
 #include "view/Layout.h"
@@ -23,13 +24,6 @@
 
 namespace zelvane {
 namespace {
-
-template <typename W>
-W* Place(W* widget, const char* name, int x, int y, int w, int h) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* caption, int x, int y) {
     return Place(new QCheckBox(QString::fromUtf8(caption), parent), name, x, y, 97, 17);

@@ -26,6 +26,19 @@ double MsSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+// The fields of /proc/PID/stat after the command name: state, ppid, pgrp, ...
+std::vector<std::string> StatFields(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::vector<std::string> fields;
+    std::size_t close = line.rfind(')');
+    if (close == std::string::npos) return fields;
+    std::istringstream rest(line.substr(close + 2));
+    for (std::string field; rest >> field;) fields.push_back(field);
+    return fields;
+}
+
 // Every process whose process group is `group` (the started program and its children).
 std::vector<int> ProcessTree(int group) {
     std::vector<int> pids;
@@ -33,36 +46,19 @@ std::vector<int> ProcessTree(int group) {
     while (dirent* entry = proc ? ::readdir(proc) : nullptr) {
         int pid = std::atoi(entry->d_name);
         if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        std::string state;
-        int ppid = 0, pgrp = 0;
-        rest >> state >> ppid >> pgrp;
-        if (pgrp == group) pids.push_back(pid);
+        std::vector<std::string> fields = StatFields(pid);
+        if (fields.size() > 2 && std::atoi(fields[2].c_str()) == group) pids.push_back(pid);
     }
     if (proc) ::closedir(proc);
     return pids;
 }
 
+// User and system time of the processes, in clock ticks.
 long CpuTicks(const std::vector<int>& pids) {
     long total = 0;
     for (int pid : pids) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        std::string field;
-        for (int i = 3; i <= 13 && rest >> field; ++i) {
-        }
-        long utime = 0, stime = 0;
-        rest >> utime >> stime;
-        total += utime + stime;
+        std::vector<std::string> fields = StatFields(pid);
+        if (fields.size() > 12) total += std::atol(fields[11].c_str()) + std::atol(fields[12].c_str());
     }
     return total;
 }
