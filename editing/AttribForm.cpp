@@ -46,7 +46,8 @@ QPixmap UrlPicture() {
 
 }  // namespace
 
-TAForm::TAForm(TMForm& owner) : QDialog(&owner), owner_(owner), nameColor_(kClWindowText) {
+TAForm::TAForm(TMForm& owner)
+    : ButtonsOnlyDialog(&owner), owner_(owner), nameColor_(kClWindowText) {
     setObjectName(QStringLiteral("AForm"));
     setWindowTitle(QStringLiteral("属性"));
     setFixedSize(293, 216);
@@ -219,17 +220,6 @@ bool TAForm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TAForm::keyPressEvent(QKeyEvent* event) {
-    // No button is the default or the cancel button: Enter in an edit is its
-    // returnPressed, Enter on a focused button that button's own.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TAForm::showEvent(QShowEvent* event) {

@@ -2,10 +2,10 @@
 // shown) or for the selected one (TimeLabel shown).
 #pragma once
 
-#include <QDialog>
 #include <string>
 
 #include "settings/Settings.h"
+#include "shell/ButtonsOnlyDialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -18,7 +18,7 @@ namespace zelvane {
 
 class TMForm;
 
-class TAForm : public QDialog {
+class TAForm : public ButtonsOnlyDialog {
     Q_OBJECT
 public:
     explicit TAForm(TMForm& owner);
@@ -52,7 +52,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

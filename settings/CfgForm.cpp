@@ -56,7 +56,7 @@ void PaintColorGlyph(QPushButton* button, TColor colour) {
     button->setIcon(QIcon(glyph));
 }
 
-TCfgForm::TCfgForm(TMForm& owner) : QDialog(&owner), owner_(owner) {
+TCfgForm::TCfgForm(TMForm& owner) : ButtonsOnlyDialog(&owner), owner_(owner) {
     setObjectName(QStringLiteral("CfgForm"));
     setWindowTitle(QStringLiteral("设置"));
     setFixedSize(348, 196);
@@ -167,17 +167,6 @@ void TCfgForm::ApplyAndSave() {
     ApplyShowTray(owner_);
     Relayout(owner_.State(), owner_);
     SaveDialogSettings(s);
-}
-
-void TCfgForm::keyPressEvent(QKeyEvent* event) {
-    // Neither button is the default or the cancel button: Esc does not close
-    // the dialog, and Enter counts only on a focused button (which takes it itself).
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace zelvane

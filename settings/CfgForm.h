@@ -2,9 +2,8 @@
 // width and the five colours of the map view.
 #pragma once
 
-#include <QDialog>
-
 #include "settings/Settings.h"
+#include "shell/ButtonsOnlyDialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -17,7 +16,7 @@ namespace zelvane {
 class HotKeyEdit;
 class TMForm;
 
-class TCfgForm : public QDialog {
+class TCfgForm : public ButtonsOnlyDialog {
     Q_OBJECT
 public:
     explicit TCfgForm(TMForm& owner);
@@ -42,9 +41,6 @@ public:
     QPushButton* btnfocusColor;
     QPushButton* OkButton;
     QPushButton* CancelButton;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ApplyAndSave();
