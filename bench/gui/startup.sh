@@ -10,23 +10,9 @@ runs=${RUNS:-15}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target first-frame-probe first-frame-minimal zelvane-map zelvane_runtime_files >/dev/null
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1200x24 -nolisten tcp 2>/dev/null)
-pids+=($!)
-read -r -t 20 display <&3
-export DISPLAY=:$display XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$work/runtime"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+# A scratch folder and a display of our own, as the end-to-end tests have them.
+source tests/e2e/lib.sh
+start_display 1920x1200
 
 # The program's folder, as run.sh leaves it, with a full map and sounds off.
 app=$work/app

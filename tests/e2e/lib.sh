@@ -27,6 +27,8 @@ copy_program() {
 
 # start_display WIDTHxHEIGHT: Xvfb on a free display, then openbox.
 start_display() {
+  mkdir -p "$work/runtime"
+  chmod 700 "$work/runtime"
   exec 3< <(Xvfb -displayfd 1 -screen 0 "$1x24" -nolisten tcp 2>/dev/null)
   pids+=($!)
   read -r -t 20 display <&3 || fail "Xvfb did not start"
