@@ -4,6 +4,9 @@
 #include <QFont>
 #include <QIcon>
 
+#include "settings/PathHelpers.h"
+#include "settings/Settings.h"
+
 namespace zelvane {
 
 void SetUpApplication(QApplication& app) {
@@ -21,6 +24,12 @@ void SetUpApplication(QApplication& app) {
     icon.addFile(QStringLiteral(":/zelvane.png"), QSize(32, 32));
     app.setWindowIcon(icon);
     app.setApplicationName(QStringLiteral("Zelvane"));
+}
+
+std::string StartMapPath() {
+    Settings settings;
+    LoadSettings(settings);
+    return settings.FileName.empty() ? std::string() : ToNativePath(settings.FileName);
 }
 
 }  // namespace zelvane

@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace zelvane {
 
+class MapPreload;
 class NodeGridWidget;
 class Prompts;
 class ShellLauncher;
@@ -33,6 +34,7 @@ struct MainFormDeps {
     ShellLauncher* launcher = nullptr;  // default: the real shell
     SoundPlayer* sound = nullptr;       // default: silent
     QString programDir;                 // default: the program file's folder
+    MapPreload* preload = nullptr;      // the map read ahead at start-up, if any
 };
 
 class TMForm : public QWidget, public ViewUi, public Notifier {
@@ -133,6 +135,7 @@ private:
     ShellLauncher* launcher_;
     SoundPlayer* sound_;
     QString programDir_;
+    MapPreload* preload_;
     std::set<QAction*> unbuilt_;  // node-menu items without a command yet
     bool exiting_ = false;
     bool destroyed_ = false;

@@ -15,6 +15,7 @@
 #include "shell/SoundPlayer.h"
 #include "shell/TrayIcon.h"
 #include "store/MapFile.h"
+#include "store/MapPreload.h"
 #include "view/Navigation.h"
 #include "view/NodeGridWidget.h"
 
@@ -73,7 +74,12 @@ void TMForm::FormCreate() {
 
 void TMForm::LoadMapFromFile(const std::string& fileName) {
     LoadReport report;
-    LoadMap(state_, ToNativePath(fileName), &report);
+    const std::string path = ToNativePath(fileName);
+    if (auto nodes = preload_ ? preload_->Take(path, &report) : nullptr) {
+        AdoptMap(state_, std::move(nodes));
+    } else {
+        LoadMap(state_, path, &report);
+    }
     if (report.repairs.empty()) return;
     QStringList lines;
     for (const std::string& repair : report.repairs) lines << QString::fromStdString(repair);

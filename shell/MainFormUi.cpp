@@ -46,7 +46,8 @@ TMForm::TMForm(const MainFormDeps& deps, QWidget* parent)
       prompts_(deps.prompts),
       launcher_(deps.launcher),
       sound_(deps.sound),
-      programDir_(deps.programDir) {
+      programDir_(deps.programDir),
+      preload_(deps.preload) {
     setObjectName(QStringLiteral("MForm"));
     setWindowTitle(kAppTitle);
     if (!prompts_) prompts_ = (ownPrompts_ = std::make_unique<QtPrompts>(this)).get();

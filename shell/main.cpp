@@ -3,11 +3,13 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "platform/FontWarmUp.h"
 #include "platform/SingleInstance.h"
 #include "shell/AppInfo.h"
 #include "shell/AppSetup.h"
 #include "shell/MainForm.h"
 #include "shell/Prompts.h"
+#include "store/MapPreload.h"
 
 namespace {
 
@@ -30,6 +32,9 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Work that needs no window, done on other threads while Qt starts.
+    zelvane::FontWarmUp fonts;
+    zelvane::MapPreload preload(zelvane::StartMapPath);
     ZelvaneApplication app(argc, argv);
     // One instance per user; the running one is left alone.
     zelvane::SingleInstance instance(QStringLiteral("zelvane"));
@@ -38,7 +43,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     zelvane::SetUpApplication(app);
-    zelvane::TMForm form;
+    zelvane::MainFormDeps deps;
+    deps.preload = &preload;
+    zelvane::TMForm form(deps);
     form.FormCreate();
     form.show();
     const int code = app.exec();

@@ -63,18 +63,16 @@ void DrawSecondLine(QPainter& p, const CellPaintContext& ctx, const QString& tex
     if (!icon.isNull()) p.drawPixmap(w - kIconRight, kIconTop, icon);
 }
 
-// Draws the box with everything in it into a picture of the box's size.
-QPixmap DrawFace(const CellPaintContext& ctx, const TNode& node, const QColor& box,
-                 const QString& info, const QPixmap& icon, QSize size) {
-    QPixmap face(size);
-    face.fill(box);
-    QPainter p(&face);
+// Draws the box with everything in it, its top left corner at the painter's
+// origin; nothing reaches outside the box.
+void DrawFace(QPainter& p, const CellPaintContext& ctx, const TNode& node, const QColor& box,
+              const QString& info, const QPixmap& icon, QSize size) {
+    p.fillRect(QRect(QPoint(0, 0), size), box);
     p.setFont(ctx.nameFont);
     p.setPen(ToQColor(node.NameColor));
     p.drawText(QRect(kTextLeft, kNameTop, size.width() - kTextLeft, size.height() - kNameTop),
                kNameFlags, GbToQString(node.Name));
     DrawSecondLine(p, ctx, info, icon, size.width(), size.height());
-    return face;
 }
 
 void PaintBox(QPainter& p, const CellPaintContext& ctx, const TNode& node, const QColor& box,
@@ -98,11 +96,22 @@ void PaintBox(QPainter& p, const CellPaintContext& ctx, const TNode& node, const
     key.append(QByteArray::number(ToQColor(node.NameColor).rgba())).append('/');
     key.append(QByteArray::number(boxRect.width()));
     QPixmap face = ctx.faces.Find(key);
-    if (face.isNull()) {
-        face = DrawFace(ctx, node, box, info, icon, boxRect.size());
+    if (face.isNull() && ctx.faces.AskedBefore(key)) {
+        face = QPixmap(boxRect.size());
+        QPainter facePainter(&face);
+        DrawFace(facePainter, ctx, node, box, info, icon, boxRect.size());
+        facePainter.end();
         ctx.faces.Insert(key, face);
     }
-    p.drawPixmap(boxRect.topLeft(), face);
+    if (!face.isNull()) {
+        p.drawPixmap(boxRect.topLeft(), face);
+        return;
+    }
+    p.save();
+    p.translate(boxRect.topLeft());
+    p.setClipRect(QRect(QPoint(0, 0), boxRect.size()), Qt::IntersectClip);
+    DrawFace(p, ctx, node, box, info, icon, boxRect.size());
+    p.restore();
 }
 
 }  // namespace

@@ -4,10 +4,23 @@
 
 namespace zelvane {
 
-void LoadMap(MapState& state, const std::string& path, LoadReport* report) {
-    LoadMapFile(state.Nodes(), path, report);
+namespace {
+
+void ForgetOldMap(MapState& state) {
     ResetHistory(state.history);
     state.CopiedNode = 0;  // it named a node of the old map
+}
+
+}  // namespace
+
+void LoadMap(MapState& state, const std::string& path, LoadReport* report) {
+    LoadMapFile(state.Nodes(), path, report);
+    ForgetOldMap(state);
+}
+
+void AdoptMap(MapState& state, std::unique_ptr<TNodes> nodes) {
+    state.nodes = std::move(nodes);
+    ForgetOldMap(state);
 }
 
 }  // namespace zelvane

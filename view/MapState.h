@@ -72,4 +72,7 @@ public:
 // CopiedNode. The caller then shows the root. Throws like LoadMapFile.
 void LoadMap(MapState& state, const std::string& path, LoadReport* report = nullptr);
 
+// AdoptMap: makes `nodes`, already read from a file, the open map as LoadMap does.
+void AdoptMap(MapState& state, std::unique_ptr<TNodes> nodes);
+
 }  // namespace zelvane

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "bench/gui/FirstPaint.h"
+#include "platform/FontWarmUp.h"
+#include "store/MapPreload.h"
 #include "shell/AppSetup.h"
 #include "shell/MainForm.h"
 #include "view/NodeGridWidget.h"
@@ -15,6 +17,8 @@
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     g_t0 = std::atoll(argv[2]);
+    zelvane::FontWarmUp fonts;
+    zelvane::MapPreload preload(zelvane::StartMapPath);
     int qargc = 1;
     QApplication app(qargc, argv);
     FirstPaint probe;
@@ -24,7 +28,9 @@ int main(int argc, char** argv) {
     phase("app");
     zelvane::SetUpApplication(app);
     phase("setup");
-    zelvane::TMForm form;
+    zelvane::MainFormDeps deps;
+    deps.preload = &preload;
+    zelvane::TMForm form(deps);
     phase("window");
     form.NodeGrid->installEventFilter(&probe);
     form.FormCreate();

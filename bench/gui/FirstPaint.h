@@ -25,6 +25,7 @@ public:
         if (event->type() != QEvent::Paint) return false;
         auto* w = static_cast<QWidget*>(watched);
         w->removeEventFilter(this);
+        std::fprintf(stderr, "%-8s %.1f ms\n", "paint", (NowNs() - g_t0) / 1e6);
         // Once the paint has finished and been flushed to the screen.
         QMetaObject::invokeMethod(
             this,

@@ -119,6 +119,33 @@ private slots:
         QVERIFY(again.prompts.warnings.isEmpty());
     }
 
+    // The map read ahead while Qt starts is the one shown, its repairs are
+    // reported, and a file changed after it was read is read again.
+    void startWithMapReadAhead() {
+        WorkDir dir;
+        auto map = MakeMap(2, {{1, 2}});
+        map->Items[1].Sons[2] = 2;  // listed twice: repaired
+        map->Items[1].Sons[0] = 2;
+        SaveMap(*map, dir.Native("m.zelv"));
+        dir.WriteIni("[常规]\n打开文件=m.zelv\n");
+        {
+            MapPreload preload(StartMapPath);
+            FormRig r(dir, true, &preload);
+            QCOMPARE(r.Nodes().Count, Word(2));
+            QCOMPARE(r.prompts.warnings.size(), 1);
+            LoadReport report;
+            QVERIFY(!preload.Take(dir.Native("m.zelv"), &report));  // handed over already
+        }
+        {
+            MapPreload preload(StartMapPath);
+            preload.Wait();
+            SaveMap(*MakeMap(5, {{1, 2}}), dir.Native("m.zelv"));
+            FormRig r(dir, true, &preload);
+            QCOMPARE(r.Nodes().Count, Word(5));
+            QVERIFY(r.prompts.warnings.isEmpty());
+        }
+    }
+
     void closeSavesALoadedMapWithTheReorderedLists() {
         WorkDir dir;
         PrepareMap(dir);

@@ -67,9 +67,7 @@ struct PaintRig {
 class GridPaintTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        SetUpApplication(*qApp);
-    }
+    void initTestCase() { SetUpApplication(*qApp); }
 
     void boxesLinesAndBackground() {
         PaintRig rig;
@@ -99,6 +97,26 @@ private slots:
         // The centre joins it with a line up to its top edge.
         QCOMPARE(rig.At(img, 5, 14, -2, 3), Rgb(kLine));
         QCOMPARE(rig.At(img, 4, 14, -2, 3), Rgb(kBack));  // column 4 has no upper half
+    }
+
+    // A box is drawn straight onto the screen when first shown and from its
+    // kept picture afterwards: the two must not differ by a pixel.
+    void boxesLookTheSameDrawnStraightOrFromPictures() {
+        PaintRig rig;
+        rig.state.Nodes().Items[2].Name = "\xD6\xD0\xCE\xC4 Name";  // 中文
+        rig.state.Nodes().Items[2].NameColor = 0xFFFFFF;
+        rig.state.Nodes().Items[3].Name = std::string(80, 'W');  // longer than its box
+        const QImage straight = rig.Paint();
+        rig.Paint();  // drawn into pictures
+        const QImage kept = rig.Paint();
+        int textPixels = 0;
+        const QRect box = rig.grid.CellRect(5, 14).adjusted(7, 1, -8, -2);
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x)
+                textPixels += straight.pixelColor(x, y) == Qt::white;
+        }
+        QVERIFY2(textPixels > 20, "the centre's name is drawn");
+        QCOMPARE(kept, straight);
     }
 
     void focusFrameFollowsTheSelectedCell() {
@@ -137,7 +155,8 @@ private slots:
         QPainter p(&img);
         form.NodeGrid->PaintGrid(p, img.rect());
         const QImage url(dir.Path("res/URL.bmp")), none(dir.Path("res/NO.bmp"));
-        const QRect urlCell = form.NodeGrid->CellRect(6, 14), noneCell = form.NodeGrid->CellRect(6, 15);
+        const QRect urlCell = form.NodeGrid->CellRect(6, 14),
+                    noneCell = form.NodeGrid->CellRect(6, 15);
         auto icon = [](const QRect& cell, int x, int y) {
             return QPoint(cell.right() + 1 - 41 + x, cell.top() + 3 + y);
         };
@@ -182,7 +201,8 @@ private slots:
     // The largest pixel size whose character cell fits, as trying every size
     // from the top would find it, for faces of different proportions.
     void cellFontIsTheLargestThatFits() {
-        for (const QString& family : {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Serif")}) {
+        for (const QString& family :
+             {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Serif")}) {
             for (int basePx : {9, 12, 20}) {
                 QFont base(family);
                 base.setPixelSize(basePx);

@@ -24,6 +24,7 @@
 #include "shell/Prompts.h"
 #include "shell/SoundPlayer.h"
 #include "store/MapFile.h"
+#include "store/MapPreload.h"
 #include "view/NodeGridWidget.h"
 
 namespace zelvane::testing {
@@ -128,8 +129,9 @@ struct FormRig {
     RecordingSound sound;
     std::unique_ptr<TMForm> form;
 
-    explicit FormRig(const WorkDir& dir, bool start = true) {
+    explicit FormRig(const WorkDir& dir, bool start = true, MapPreload* preload = nullptr) {
         MainFormDeps deps;
+        deps.preload = preload;
         deps.prompts = &prompts;
         deps.launcher = &launcher;
         deps.sound = &sound;

@@ -1,0 +1,23 @@
+// Loading the font configuration and the font caches takes about ten
+// milliseconds, most of what measuring the first text costs. Started on a
+// second thread before the application object is built, which keeps the
+// first thread busy for several times as long, it is ready when the window
+// first asks for a font.
+#pragma once
+
+#include <thread>
+
+namespace zelvane {
+
+class FontWarmUp {
+public:
+    FontWarmUp();
+    ~FontWarmUp();  // waits for the thread, long finished by then
+    FontWarmUp(const FontWarmUp&) = delete;
+    FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+private:
+    std::thread thread_;
+};
+
+}  // namespace zelvane
