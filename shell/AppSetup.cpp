@@ -12,12 +12,19 @@ namespace zelvane {
 void SetUpApplication(QApplication& app) {
     // Prefer a face that holds the Chinese glyphs itself, so text is not
     // pieced together from fallback fonts while the grid paints. Naming the
-    // faces, rather than listing the installed ones, keeps start-up quick.
+    // faces, rather than listing the installed ones, keeps start-up quick;
+    // so does putting first a TrueType face, which opens in about a
+    // millisecond where the large OpenType collections take several.
     QFont font = app.font();
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Source Han Sans SC"),
+    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Noto Sans SC"), QStringLiteral("Source Han Sans SC"),
                       QStringLiteral("Droid Sans Fallback")});
     font.setPixelSize(12);
+    // The faces' own hints. The light hinting most desktops ask for runs
+    // FreeType's auto-hinter on TrueType faces, which first sorts every
+    // character of the face by script: several milliseconds for a CJK face
+    // before its first glyph, and no crisper for it.
+    font.setHintingPreference(QFont::PreferFullHinting);
     app.setFont(font);
     QIcon icon;
     icon.addFile(QStringLiteral(":/zelvane16.png"), QSize(16, 16));

@@ -9,7 +9,7 @@ PACKAGES=(
   libxcb1-dev libxcb-keysyms1-dev libx11-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   xvfb xauth openbox xdotool x11-utils trayer
-  fonts-noto-cjk adwaita-icon-theme
+  fonts-wqy-microhei fonts-noto-cjk adwaita-icon-theme
   clang libclang-rt-14-dev python3 dbus
 )
 

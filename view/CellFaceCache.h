@@ -21,7 +21,6 @@ public:
     // relayout allocates no picture per box.
     bool AskedBefore(const QByteArray& key);
     void Insert(const QByteArray& key, const QPixmap& face);
-    qsizetype Size() const { return faces_.size(); }
 
 private:
     static constexpr int kMaxFaces = 2048;  // a full grid several times over

@@ -202,7 +202,8 @@ private slots:
     // from the top would find it, for faces of different proportions.
     void cellFontIsTheLargestThatFits() {
         for (const QString& family :
-             {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Serif")}) {
+             {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+              QStringLiteral("DejaVu Serif")}) {
             for (int basePx : {9, 12, 20}) {
                 QFont base(family);
                 base.setPixelSize(basePx);
