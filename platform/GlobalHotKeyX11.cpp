@@ -16,25 +16,25 @@
 namespace zelvane {
 namespace {
 
-// The modifier bit that carries `keysym` (NumLock, ScrollLock), or 0.
-std::uint16_t ModifierMaskOf(xcb_connection_t* conn, xcb_key_symbols_t* syms,
-                             std::uint32_t keysym) {
+// The modifier bit that carries `keysym` (NumLock, ScrollLock) in the server's
+// modifier mapping, or 0.
+std::uint16_t ModifierMaskOf(const xcb_get_modifier_mapping_reply_t* mapping,
+                             xcb_key_symbols_t* syms, std::uint32_t keysym) {
     xcb_keycode_t* codes = xcb_key_symbols_get_keycode(syms, keysym);
-    if (!codes) return 0;
+    if (!codes || !mapping) {
+        std::free(codes);
+        return 0;
+    }
     std::uint16_t mask = 0;
-    auto* reply = xcb_get_modifier_mapping_reply(conn, xcb_get_modifier_mapping(conn), nullptr);
-    if (reply) {
-        const xcb_keycode_t* map = xcb_get_modifier_mapping_keycodes(reply);
-        const int perModifier = reply->keycodes_per_modifier;
-        for (int mod = 0; mod < 8 && !mask; ++mod) {
-            for (int i = 0; i < perModifier && !mask; ++i) {
-                const xcb_keycode_t code = map[mod * perModifier + i];
-                for (const xcb_keycode_t* c = codes; code && *c != XCB_NO_SYMBOL; ++c) {
-                    if (*c == code) mask = static_cast<std::uint16_t>(1u << mod);
-                }
+    const xcb_keycode_t* map = xcb_get_modifier_mapping_keycodes(mapping);
+    const int perModifier = mapping->keycodes_per_modifier;
+    for (int mod = 0; mod < 8 && !mask; ++mod) {
+        for (int i = 0; i < perModifier && !mask; ++i) {
+            const xcb_keycode_t code = map[mod * perModifier + i];
+            for (const xcb_keycode_t* c = codes; code && *c != XCB_NO_SYMBOL; ++c) {
+                if (*c == code) mask = static_cast<std::uint16_t>(1u << mod);
             }
         }
-        std::free(reply);
     }
     std::free(codes);
     return mask;
@@ -64,8 +64,11 @@ public:
         xcb_keycode_t* codes = xcb_key_symbols_get_keycode(syms, keysym);
         const xcb_keycode_t code = codes ? codes[0] : XCB_NO_SYMBOL;
         std::free(codes);
-        const std::uint16_t numLock = ModifierMaskOf(conn_, syms, XK_Num_Lock);
-        const std::uint16_t scrollLock = ModifierMaskOf(conn_, syms, XK_Scroll_Lock);
+        auto* mapping =
+            xcb_get_modifier_mapping_reply(conn_, xcb_get_modifier_mapping(conn_), nullptr);
+        const std::uint16_t numLock = ModifierMaskOf(mapping, syms, XK_Num_Lock);
+        const std::uint16_t scrollLock = ModifierMaskOf(mapping, syms, XK_Scroll_Lock);
+        std::free(mapping);
         xcb_key_symbols_free(syms);
         if (code == XCB_NO_SYMBOL) return HotKeyResult::UnknownKey;
 

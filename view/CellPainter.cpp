@@ -54,25 +54,25 @@ void PaintLines(QPainter& p, const GridState& g, int c, int r, int L, int T, int
 constexpr int kTextLeft = 6, kNameTop = 1, kInfoTop = 19, kIconRight = 34, kIconTop = 2;
 
 void DrawSecondLine(QPainter& p, const CellPaintContext& ctx, const QString& text,
-                    const QPixmap& icon, int w, int h) {
+                    const QPixmap& icon, const QRect& box) {
     if (!text.isEmpty()) {
         p.setFont(ctx.infoFont);
         p.setPen(QColor(128, 128, 128));
-        p.drawText(QRect(kTextLeft, kInfoTop, w - kTextLeft, h - kInfoTop), kNameFlags, text);
+        p.drawText(box.adjusted(kTextLeft, kInfoTop, 0, 0), kNameFlags, text);
     }
-    if (!icon.isNull()) p.drawPixmap(w - kIconRight, kIconTop, icon);
+    if (!icon.isNull())
+        p.drawPixmap(box.left() + box.width() - kIconRight, box.top() + kIconTop, icon);
 }
 
-// Draws the box with everything in it, its top left corner at the painter's
-// origin; nothing reaches outside the box.
+// Draws the box with everything in it. Text longer than the box is clipped
+// by drawText itself, so nothing reaches outside the box.
 void DrawFace(QPainter& p, const CellPaintContext& ctx, const TNode& node, const QColor& box,
-              const QString& info, const QPixmap& icon, QSize size) {
-    p.fillRect(QRect(QPoint(0, 0), size), box);
+              const QString& info, const QPixmap& icon, const QRect& boxRect) {
+    p.fillRect(boxRect, box);
     p.setFont(ctx.nameFont);
     p.setPen(ToQColor(node.NameColor));
-    p.drawText(QRect(kTextLeft, kNameTop, size.width() - kTextLeft, size.height() - kNameTop),
-               kNameFlags, GbToQString(node.Name));
-    DrawSecondLine(p, ctx, info, icon, size.width(), size.height());
+    p.drawText(boxRect.adjusted(kTextLeft, kNameTop, 0, 0), kNameFlags, GbToQString(node.Name));
+    DrawSecondLine(p, ctx, info, icon, boxRect);
 }
 
 void PaintBox(QPainter& p, const CellPaintContext& ctx, const TNode& node, const QColor& box,
@@ -99,7 +99,7 @@ void PaintBox(QPainter& p, const CellPaintContext& ctx, const TNode& node, const
     if (face.isNull() && ctx.faces.AskedBefore(key)) {
         face = QPixmap(boxRect.size());
         QPainter facePainter(&face);
-        DrawFace(facePainter, ctx, node, box, info, icon, boxRect.size());
+        DrawFace(facePainter, ctx, node, box, info, icon, QRect(QPoint(0, 0), boxRect.size()));
         facePainter.end();
         ctx.faces.Insert(key, face);
     }
@@ -107,11 +107,7 @@ void PaintBox(QPainter& p, const CellPaintContext& ctx, const TNode& node, const
         p.drawPixmap(boxRect.topLeft(), face);
         return;
     }
-    p.save();
-    p.translate(boxRect.topLeft());
-    p.setClipRect(QRect(QPoint(0, 0), boxRect.size()), Qt::IntersectClip);
-    DrawFace(p, ctx, node, box, info, icon, boxRect.size());
-    p.restore();
+    DrawFace(p, ctx, node, box, info, icon, boxRect);
 }
 
 }  // namespace
