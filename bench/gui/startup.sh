@@ -13,6 +13,14 @@ cmake --build "$build" --target first-frame-probe first-frame-minimal zelvane-ma
 # A scratch folder and a display of our own, as the end-to-end tests have them.
 source tests/e2e/lib.sh
 start_display 1920x1200
+# A session bus, as a desktop has: without one, both programs' accessibility
+# set-up would try to start one on the way to the first frame.
+if command -v dbus-daemon >/dev/null; then
+  { read -r DBUS_SESSION_BUS_ADDRESS; read -r bus_pid; } < <(dbus-daemon --session --fork \
+    --print-address=1 --print-pid=1 2>/dev/null)
+  export DBUS_SESSION_BUS_ADDRESS
+  pids+=("$bus_pid")
+fi
 
 # The program's folder, as run.sh leaves it, with a full map and sounds off.
 app=$work/app
@@ -25,12 +33,18 @@ python3 - "$PWD/$build/bench/gui" "$app" "$runs" <<'PY'
 import statistics, subprocess, sys, time
 bindir, app, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 programs = {"zelvane": bindir + "/first-frame-probe", "minimal": bindir + "/first-frame-minimal"}
+phases = {}  # the program's steps: milliseconds since T0 at the end of each
 def start(mode):
     t0 = time.monotonic_ns()
-    out = subprocess.run([programs[mode], mode, str(t0)], cwd=app, capture_output=True, text=True,
-                         timeout=60).stdout.split()
-    return float(out[-1])
+    run = subprocess.run([programs[mode], mode, str(t0)], cwd=app, capture_output=True, text=True,
+                         timeout=60)
+    for line in run.stderr.splitlines():
+        name, _, rest = line.partition(" ")
+        if mode == "zelvane" and rest.strip().endswith(" ms"):
+            phases.setdefault(name, []).append(float(rest.split()[0]))
+    return float(run.stdout.split()[-1])
 start("zelvane"); start("minimal")  # warm the caches
+phases.clear()
 times = {"zelvane": [], "minimal": []}
 for _ in range(runs):
     for mode in times:
@@ -39,5 +53,7 @@ med = {m: statistics.median(t) for m, t in times.items()}
 for mode, label in (("zelvane", "zelvane, 1023-node map"), ("minimal", "minimal Qt window")):
     t = times[mode]
     print(f"{label:24} first frame {med[mode]:7.1f} ms [{min(t):6.1f}-{max(t):6.1f}]")
+print("zelvane's steps, median ms since exec: " +
+      ", ".join(f"{name} {statistics.median(t):.1f}" for name, t in phases.items()))
 print(f"ratio {med['zelvane'] / med['minimal']:.2f}x (target: within 1.5x)")
 PY
