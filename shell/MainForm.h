@@ -32,7 +32,7 @@ class SoundPlayer;
 struct MainFormDeps {
     Prompts* prompts = nullptr;         // default: message boxes and file dialogs
     ShellLauncher* launcher = nullptr;  // default: the real shell
-    SoundPlayer* sound = nullptr;       // default: silent
+    SoundPlayer* sound = nullptr;       // default: the sound module, loaded at the first sound
     QString programDir;                 // default: the program file's folder
     MapPreload* preload = nullptr;      // the map read ahead at start-up, if any
 };
