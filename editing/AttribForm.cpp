@@ -48,12 +48,7 @@ QPixmap UrlPicture() {
 
 TAForm::TAForm(TMForm& owner)
     : ButtonsOnlyDialog(&owner), owner_(owner), nameColor_(kClWindowText) {
-    setObjectName(QStringLiteral("AForm"));
-    setWindowTitle(QStringLiteral("属性"));
-    setFixedSize(293, 216);
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
+    SetUpDialog(*this, "AForm", QStringLiteral("属性"), 293, 216);
 
     NameEdit = Place(new QLineEdit(this), "NameEdit", 58, 8, 222, 21);
     CheckBox1 =

@@ -18,12 +18,7 @@ namespace zelvane {
 
 TPForm::TPForm(TMForm& owner, EditingCommands& commands)
     : QDialog(&owner), owner_(owner), commands_(commands) {
-    setObjectName(QStringLiteral("PForm"));
-    setWindowTitle(QStringLiteral("请选择粘贴内容"));
-    setFixedSize(259, 140);
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
+    SetUpDialog(*this, "PForm", QStringLiteral("请选择粘贴内容"), 259, 140);
     btnOK = Place(new QPushButton(QStringLiteral("确定"), this), "btnOK", 176, 8, 75, 25);
     btnCancel = Place(new QPushButton(QStringLiteral("取消"), this), "btnCancel", 176, 39, 75, 25);
     grp1 = Place(new QGroupBox(this), "grp1", 8, 8, 153, 121);

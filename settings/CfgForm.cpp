@@ -57,12 +57,7 @@ void PaintColorGlyph(QPushButton* button, TColor colour) {
 }
 
 TCfgForm::TCfgForm(TMForm& owner) : ButtonsOnlyDialog(&owner), owner_(owner) {
-    setObjectName(QStringLiteral("CfgForm"));
-    setWindowTitle(QStringLiteral("设置"));
-    setFixedSize(348, 196);
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
+    SetUpDialog(*this, "CfgForm", QStringLiteral("设置"), 348, 196);
 
     GroupBox1 = Place(new QGroupBox(QStringLiteral("常规"), this), "GroupBox1", 199, 8, 139, 129);
     MiniToTrayC = Check(GroupBox1, "MiniToTrayC", "最小化到托盘", 16, 24);

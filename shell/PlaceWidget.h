@@ -1,7 +1,9 @@
 // Dialog controls are placed at the designed positions (logical pixels).
 #pragma once
 
+#include <QFont>
 #include <QString>
+#include <QWidget>
 
 namespace zelvane {
 
@@ -11,6 +13,16 @@ W* Place(W* widget, const char* name, int x, int y, int w, int h) {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(x, y, w, h);
     return widget;
+}
+
+// A dialog of the designed fixed size, in the dialogs' 11-pixel font.
+inline void SetUpDialog(QWidget& dialog, const char* name, const QString& caption, int w, int h) {
+    dialog.setObjectName(QString::fromLatin1(name));
+    dialog.setWindowTitle(caption);
+    dialog.setFixedSize(w, h);
+    QFont f = dialog.font();
+    f.setPixelSize(11);
+    dialog.setFont(f);
 }
 
 }  // namespace zelvane

@@ -15,11 +15,13 @@ source tests/e2e/lib.sh
 start_display 1920x1200
 # A session bus, as a desktop has: without one, both programs' accessibility
 # set-up would try to start one on the way to the first frame.
-if command -v dbus-daemon >/dev/null; then
-  { read -r DBUS_SESSION_BUS_ADDRESS; read -r bus_pid; } < <(dbus-daemon --session --fork \
-    --print-address=1 --print-pid=1 2>/dev/null)
-  export DBUS_SESSION_BUS_ADDRESS
+if command -v dbus-daemon >/dev/null &&
+  { read -r bus_address && read -r bus_pid; } < <(dbus-daemon --session --fork \
+    --print-address=1 --print-pid=1 2>/dev/null); then
+  export DBUS_SESSION_BUS_ADDRESS=$bus_address
   pids+=("$bus_pid")
+else
+  echo "no session bus: both programs will try to start one" >&2
 fi
 
 # The program's folder, as run.sh leaves it, with a full map and sounds off.
