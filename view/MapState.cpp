@@ -9,6 +9,7 @@ namespace {
 void ForgetOldMap(MapState& state) {
     ResetHistory(state.history);
     state.CopiedNode = 0;  // it named a node of the old map
+    state.undo.Clear();
 }
 
 }  // namespace

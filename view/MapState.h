@@ -1,5 +1,6 @@
 // The program's map-wide state in one object, so tests can make a fresh one:
-// the open map, the grid, the history ring, the search start and the copied node.
+// the open map, the grid, the history ring, the search start, the copied node
+// and the undo stack.
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 
 #include "store/MapFile.h"
 #include "store/Node.h"
+#include "view/UndoStack.h"
 
 namespace zelvane {
 
@@ -44,6 +46,7 @@ struct MapState {
     HistoryRing history;
     int SearchPos = 1;
     Word CopiedNode = 0;
+    UndoStack undo;
 
     TNodes& Nodes() { return *nodes; }
     const TNodes& Nodes() const { return *nodes; }
@@ -68,8 +71,8 @@ public:
     void SetBackForwardEnabled(bool, bool) override {}
 };
 
-// LoadMap: reads the file (see LoadMapFile), resets the history and clears
-// CopiedNode. The caller then shows the root. Throws like LoadMapFile.
+// LoadMap: reads the file (see LoadMapFile), resets the history, clears
+// CopiedNode and the undo stack. The caller then shows the root. Throws like LoadMapFile.
 void LoadMap(MapState& state, const std::string& path, LoadReport* report = nullptr);
 
 // AdoptMap: makes `nodes`, already read from a file, the open map as LoadMap does.
