@@ -68,7 +68,7 @@ bool EditScope::Commit() {
     if (!before_) return false;
     EditRecord record = DiffMaps(*before_, state_.Nodes(), std::move(label_));
     before_.reset();
-    if (record.slots.empty() && record.countBefore == record.countAfter &&
+    if (record.changes.empty() && record.countBefore == record.countAfter &&
         record.rootBefore == record.rootAfter)
         return false;
     record.renumbers = renumbers_;

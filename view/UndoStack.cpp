@@ -96,13 +96,13 @@ EditRecord DiffMaps(const TNodes& before, const TNodes& after, std::string label
     record.rootAfter = after.Root;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!SameNode(before.Items[slot], after.Items[slot]))
-            record.slots.push_back({Word(slot), before.Items[slot], after.Items[slot]});
+            record.changes.push_back({Word(slot), before.Items[slot], after.Items[slot]});
     }
     return record;
 }
 
 void ApplyRecord(TNodes& nodes, const EditRecord& record, bool undo) {
-    for (const SlotChange& change : record.slots) {
+    for (const SlotChange& change : record.changes) {
         TNode image = undo ? change.before : change.after;
         TNode& now = nodes.Items[change.slot];
         // After a renumbering the same index names another node: take the image as it is.

@@ -25,7 +25,7 @@ struct EditRecord {
     Word rootBefore = 0, rootAfter = 0;
     Word copiedBefore = 0, copiedAfter = 0;
     bool renumbers = false;  // nodes changed slots: the view starts again from the root
-    std::vector<SlotChange> slots;
+    std::vector<SlotChange> changes;  // not "slots": Qt defines that word as a macro
 };
 
 // The last commands that can be undone and the undone ones that can be redone.
