@@ -33,6 +33,8 @@ std::string BaseFolder(const char* variable, const char* fallbackUnderHome) {
 
 std::string XdgStateHome() { return BaseFolder("XDG_STATE_HOME", "/.local/state"); }
 
+std::string XdgConfigHome() { return BaseFolder("XDG_CONFIG_HOME", "/.config"); }
+
 std::string XdgDataHome() { return BaseFolder("XDG_DATA_HOME", "/.local/share"); }
 
 std::string ProgramFolderIn(const std::string& base) { return base + "/zelvane"; }

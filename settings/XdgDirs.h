@@ -9,6 +9,9 @@ namespace zelvane {
 // $XDG_STATE_HOME when it is an absolute path, else $HOME/.local/state.
 std::string XdgStateHome();
 
+// $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config.
+std::string XdgConfigHome();
+
 // $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share.
 std::string XdgDataHome();
 

@@ -13,20 +13,12 @@ struct QuietNotifier : Notifier {
     void Warning(std::string_view) override {}
 };
 
-constexpr double kSampleTime = 46371.5;  // 2026-12-15 12:00
-
-Word AddNode(TNodes& map, const char* utf8Name, double time = kSampleTime) {
-    Word i = ++map.Count;
-    map.Items[i].Name = Utf8ToGb18030(utf8Name);
-    map.Items[i].Time = time;
-    return i;
-}
-
 std::string RandomText(std::mt19937& random, std::size_t bytes, bool chinese) {
     static const char* kWords[] = {"项目", "资料", "工具", "笔记", "map", "notes", "tool", "链接"};
     std::string text;
     while (text.size() < bytes) {
-        std::string word = chinese ? Utf8ToGb18030(kWords[random() % 8]) : std::string(1, 'a' + random() % 26);
+        std::string word =
+            chinese ? Utf8ToGb18030(kWords[random() % 8]) : std::string(1, 'a' + random() % 26);
         text += word;
     }
     text.resize(bytes);
@@ -35,36 +27,6 @@ std::string RandomText(std::mt19937& random, std::size_t bytes, bool chinese) {
 }
 
 }  // namespace
-
-std::unique_ptr<TNodes> MakeSampleMap(const std::string& dataDir) {
-    auto map = MakeEmptyMap();
-    QuietNotifier quiet;
-    Word root = AddNode(*map, "我的地图");
-    map->Root = root;
-    map->Items[root].Note = Utf8ToGb18030("这是示例地图的根节点。左键单击节点转到该节点，单击节点右侧运行附件。");
-    Word web = AddNode(*map, "Debian 网站");
-    map->Items[web].IsUrl = true;
-    map->Items[web].Attach = "https://www.debian.org/";
-    map->Items[web].Note = Utf8ToGb18030("网址节点：单击右侧打开网页。");
-    Word folder = AddNode(*map, "示例文件夹");
-    map->Items[folder].Attach = Utf8ToGb18030(dataDir + "/示例文件夹");
-    map->Items[folder].Note = Utf8ToGb18030("文件夹节点：单击右侧打开文件夹。");
-    Word text = AddNode(*map, "说明文本");
-    map->Items[text].Attach = Utf8ToGb18030(dataDir + "/示例文件夹/说明.txt");
-    map->Items[text].Note = Utf8ToGb18030("文本文件节点。");
-    Word work = AddNode(*map, "工作");
-    Word life = AddNode(*map, "生活");
-    Word plans = AddNode(*map, "计划");
-    map->Items[plans].NameColor = 0x0000C0;  // red name
-    map->Items[plans].Note = Utf8ToGb18030("“计划”有两个父节点：工作和生活。");
-    Word home = AddNode(*map, "首页");
-    map->Items[home].Note = Utf8ToGb18030("根节点的父节点。");
-    for (auto [f, s] : {std::pair{root, work}, {root, life}, {root, web}, {work, folder},
-                        {work, text}, {work, plans}, {life, plans}, {home, root}})
-        AddLink(*map, f, s, quiet);
-    BlankSlotsAboveCount(*map);
-    return map;
-}
 
 std::unique_ptr<TNodes> MakeRandomMap(const RandomMapOptions& options) {
     std::mt19937 random(options.seed);

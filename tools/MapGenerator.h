@@ -1,5 +1,4 @@
-// Maps made by program, for the sample a new user starts with, for tests and
-// for benchmarks.
+// Maps made by program for tests and benchmarks (and the sample map, from the store).
 #pragma once
 
 #include <cstdint>
@@ -7,13 +6,9 @@
 #include <string>
 
 #include "store/Node.h"
+#include "store/SampleMap.h"
 
 namespace zelvane {
-
-// A small map showing every kind of node: a root with sons and fathers, a web
-// address, a folder, a text file and notes. `dataDir` is where the sample's
-// folder and text file live (created by the caller when it wants them).
-std::unique_ptr<TNodes> MakeSampleMap(const std::string& dataDir);
 
 struct RandomMapOptions {
     int count = kMaxNodes;

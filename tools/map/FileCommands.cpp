@@ -74,10 +74,9 @@ int Dump(const std::string& file, bool asJson) {
         const TNode& n = map->Items[i];
         std::cout << "\n#" << i << " time " << n.Time << " color " << n.NameColor << " url "
                   << n.IsUrl << "\n  fathers " << ListText(n.Fathers, n.FatherWeights)
-                  << "\n  sons    " << ListText(n.Sons, n.SonWeights)
-                  << "\n  name    " << DisplayText(n.Name) << "\n  param   " << DisplayText(n.Param)
-                  << "\n  attach  " << DisplayText(n.Attach) << "\n  note    "
-                  << DisplayText(n.Note) << "\n";
+                  << "\n  sons    " << ListText(n.Sons, n.SonWeights) << "\n  name    "
+                  << DisplayText(n.Name) << "\n  param   " << DisplayText(n.Param) << "\n  attach  "
+                  << DisplayText(n.Attach) << "\n  note    " << DisplayText(n.Note) << "\n";
     }
     return 0;
 }
@@ -96,13 +95,7 @@ int CompactMap(const std::string& file, const std::string& out) {
 }
 
 int Sample(const std::string& out, const std::string& dataDir) {
-    // The sample's folder and text file, so its attachments open.
-    const std::filesystem::path folder = std::filesystem::u8path(dataDir + "/示例文件夹");
-    std::filesystem::create_directories(folder);
-    if (!std::filesystem::exists(folder / std::filesystem::u8path("说明.txt")))
-        std::ofstream(folder / std::filesystem::u8path("说明.txt"))
-            << "这是示例地图里的文本文件。\nThis text file belongs to the sample map.\n";
-    SaveMap(*MakeSampleMap(dataDir), out);
+    WriteSampleMap(out, dataDir);
     return 0;
 }
 

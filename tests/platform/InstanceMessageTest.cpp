@@ -1,0 +1,88 @@
+// Messages between instances: what is sent reads back the same, in whatever
+// pieces it arrives; anything else is refused with a reason and stops the
+// reader.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/InstanceMessage.h"
+
+namespace zelvane {
+namespace {
+
+using C = InstanceCommand;
+
+TEST(InstanceMessage, EveryMessageReadsBackInAnyPieces) {
+    const InstanceMessage messages[] = {
+        {C::Toggle, ""},
+        {C::Show, ""},
+        {C::Quit, ""},
+        {C::Open, "/home/u/地图 with spaces.zelv"},
+        {C::Open, std::string("/bytes/\xB5\xD8\xCD\xBC.zelv")},  // not UTF-8: kept as is
+        {C::Ok, ""},
+        {C::Error, "无法打开"},
+        {C::Error, ""},
+    };
+    std::string stream;
+    for (const auto& m : messages) stream += EncodeMessage(m);
+    EXPECT_EQ(EncodeMessage({C::Open, "/a"}), "zelvane1 open /a\n");
+    for (std::size_t step : {std::size_t{1}, std::size_t{3}, stream.size()}) {
+        MessageReader reader;
+        std::vector<InstanceMessage> got;
+        for (std::size_t at = 0; at < stream.size(); at += step)
+            for (auto& m : reader.Feed(std::string_view(stream).substr(at, step))) got.push_back(m);
+        EXPECT_FALSE(reader.Failed()) << reader.Error();
+        EXPECT_FALSE(reader.HasPartialLine());
+        ASSERT_EQ(got.size(), std::size(messages)) << "pieces of " << step;
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], messages[i]) << i;
+    }
+}
+
+TEST(InstanceMessage, BadLinesAreRefusedAndStopTheReader) {
+    const std::string longPath = "/" + std::string(kMaxMessageLine, 'a');
+    struct Case {
+        std::string line;
+        const char* error;
+    } cases[] = {
+        {"GET / HTTP/1.0\n", "not a message of this program"},
+        {"zelvane2 show\n", "not a message of this program"},
+        {"zelvane1 launch\n", "unknown command"},
+        {"zelvane1 SHOW\n", "unknown command"},
+        {"zelvane1 \n", "unknown command"},
+        {"zelvane1 show now\n", "unexpected argument"},
+        {"zelvane1 toggle \n", "unexpected argument"},
+        {"zelvane1 open\n", "missing argument"},
+        {"zelvane1 open \n", "the path to open is not absolute"},
+        {"zelvane1 open map.zelv\n", "the path to open is not absolute"},
+        {std::string("zelvane1 open /a\0b\n", 19), "NUL in the message"},
+        {"zelvane1 open /a\rb\n", "line break in the message"},
+        {"zelvane1 open " + longPath + "\n", "message too long"},
+        {"zelvane1 open " + longPath, "message too long"},  // no line end: not buffered on
+    };
+    for (const Case& c : cases) {
+        MessageReader reader;
+        const auto got = reader.Feed("zelvane1 show\n" + c.line + "zelvane1 quit\n");
+        ASSERT_EQ(got.size(), 1u) << c.line;  // the good line before, nothing after
+        EXPECT_EQ(got[0].command, C::Show);
+        EXPECT_TRUE(reader.Failed()) << c.line;
+        EXPECT_EQ(reader.Error(), c.error) << c.line;
+        EXPECT_TRUE(reader.Feed("zelvane1 show\n").empty()) << "a failed reader reads on";
+        EXPECT_FALSE(reader.HasPartialLine());
+    }
+}
+
+TEST(InstanceMessage, UnsendableMessagesAreRefused) {
+    const InstanceMessage bad[] = {
+        {C::Open, ""},
+        {C::Open, "relative.zelv"},
+        {C::Open, "/a\nzelvane1 quit"},  // would smuggle a second command
+        {C::Open, std::string("/a\0b", 4)},
+        {C::Open, "/" + std::string(kMaxMessageLine, 'a')},
+        {C::Error, "two\nlines"},
+    };
+    for (const auto& m : bad) EXPECT_THROW(EncodeMessage(m), std::invalid_argument) << m.argument;
+}
+
+}  // namespace
+}  // namespace zelvane
