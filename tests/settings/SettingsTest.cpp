@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 #include "platform/Gb18030.h"
 #include "settings/IniFile.h"
@@ -59,6 +61,66 @@ TEST(Settings, ValueFormsFromFile) {
     EXPECT_FALSE(s.CenterView);
     EXPECT_EQ(s.BackColor, -16777201);
     EXPECT_EQ(s.FileName, Gb("/home/u/地图.zelv"));  // kept as code page 936 bytes
+}
+
+// Every field with its name, so two settings compare as readable text.
+std::string Fields(const Settings& s) {
+    std::ostringstream out;
+    out << "HotKey=" << s.HotKey << " MiniToTray=" << s.MiniToTray
+        << " RelativePath=" << s.RelativePath << " FileName=" << s.FileName
+        << " NodeWidth=" << s.NodeWidth << " BackColor=" << s.BackColor
+        << " LineColor=" << s.LineColor << " NodeColor=" << s.NodeColor
+        << " MainNodeColor=" << s.MainNodeColor << " FocusColor=" << s.FocusColor
+        << " SoundOn=" << s.SoundOn << " ShowTray=" << s.ShowTray << " CenterView=" << s.CenterView;
+    return out.str();
+}
+
+// Each key alone, with a value that is not its default, changes its own field
+// and no other; all keys together set every field.
+TEST(Settings, EachKeyReadsIntoItsOwnField) {
+    struct Case {
+        const char* section;
+        const char* entry;  // key=value
+        void (*expect)(Settings&);
+    } cases[] = {
+        {"常规", "热键=16449", [](Settings& s) { s.HotKey = 0x4041; }},
+        {"常规", "最小化到托盘=0", [](Settings& s) { s.MiniToTray = false; }},
+        {"常规", "相对路径=1", [](Settings& s) { s.RelativePath = true; }},
+        {"常规", "打开文件=/home/用户/地图.zelv",
+         [](Settings& s) { s.FileName = Gb("/home/用户/地图.zelv"); }},
+        {"界面", "节点宽度=250", [](Settings& s) { s.NodeWidth = 250; }},
+        {"界面", "背景颜色=1056816", [](Settings& s) { s.BackColor = 0x102030; }},
+        {"界面", "连线颜色=255", [](Settings& s) { s.LineColor = 0x0000FF; }},
+        {"界面", "节点颜色=65280", [](Settings& s) { s.NodeColor = 0x00FF00; }},
+        {"界面", "主节点颜色=1193046", [](Settings& s) { s.MainNodeColor = 0x123456; }},
+        {"界面", "焦点颜色=-16777208", [](Settings& s) { s.FocusColor = -16777208; }},
+        {"常规", "音效=0", [](Settings& s) { s.SoundOn = false; }},
+        {"界面", "托盘图标=0", [](Settings& s) { s.ShowTray = false; }},
+        {"界面", "居中显示=0", [](Settings& s) { s.CenterView = false; }},
+    };
+    TempDir dir;
+    const std::string path = dir.File(kSettingsFileName);
+    Settings defaults;
+    LoadSettings(defaults, dir.File("missing.ini"));
+    Settings all = defaults;
+    std::map<std::string, std::string> allSections;
+    for (const Case& c : cases) {
+        const std::string entry = std::string(c.entry) + "\n";
+        WriteIni(path, ("[" + std::string(c.section) + "]\n" + entry).c_str());
+        Settings want = defaults;
+        c.expect(want);
+        c.expect(all);
+        allSections[c.section] += entry;
+        Settings got;
+        LoadSettings(got, path);
+        EXPECT_EQ(Fields(got), Fields(want)) << c.entry;
+    }
+    std::string allText;
+    for (const auto& [section, entries] : allSections) allText += "[" + section + "]\n" + entries;
+    WriteIni(path, allText.c_str());
+    Settings got;
+    LoadSettings(got, path);
+    EXPECT_EQ(Fields(got), Fields(all)) << allText;
 }
 
 TEST(Settings, UnusableHotKeyOrWidthTakesDefault) {

@@ -89,9 +89,9 @@ TEST(DamagedMap, RepairsKeepEveryLinkBothSidesAgreeOn) {
     auto source = MakeMap(4, {{1, 2}, {1, 3}, {2, 4}}, 1);
     TNode& one = source->Items[1];
     one.Sons[0] = 5;
-    one.Sons[3] = 9;   // names no node
-    one.Sons[4] = 2;   // twice in one list
-    one.Sons[5] = 4;   // 4 does not list 1 as father
+    one.Sons[3] = 9;                  // names no node
+    one.Sons[4] = 2;                  // twice in one list
+    one.Sons[5] = 4;                  // 4 does not list 1 as father
     source->Items[3].Fathers[2] = 3;  // 3 lists itself as father, without the son side
     source->Items[3].Fathers[0] = 2;
     source->Root = 7;
@@ -107,6 +107,63 @@ TEST(DamagedMap, RepairsKeepEveryLinkBothSidesAgreeOn) {
     EXPECT_EQ(map->Items[100].Sons[0], 0);
     EXPECT_EQ(map->Root, 1);
     EXPECT_EQ(report.repairs.size(), 6u);
+}
+
+TEST(DamagedMap, RootThatNamesNoNodeBecomesNode1) {
+    struct Case {
+        Word root;
+        const char* note;
+    } cases[] = {{0, "根节点0不存在"}, {4, "根节点4不存在"}, {65535, "根节点65535不存在"}};
+    for (const Case& c : cases) {
+        auto source = MakeMap(3, {{1, 2}, {2, 3}}, 2);
+        source->Root = c.root;
+        auto map = MakeEmptyMap();
+        LoadReport report;
+        ParseMap(Bytes(*source), "m", *map, &report);
+        EXPECT_EQ(map->Root, 1) << c.root;
+        ASSERT_EQ(report.repairs.size(), 1u) << c.root;
+        EXPECT_NE(report.repairs[0].find(c.note), std::string::npos) << report.repairs[0];
+    }
+}
+
+// The template is copied into every free slot, so links left in it would
+// reach every node made later.
+TEST(DamagedMap, TemplateLosesBothListsAndFreeSlotsStartBlank) {
+    struct Case {
+        const char* name;
+        bool fathers, sons;
+    } cases[] = {{"fathers", true, false}, {"sons", false, true}, {"both", true, true}};
+    for (const Case& c : cases) {
+        auto source = MakeMap(2, {{1, 2}});
+        if (c.fathers) source->Items[0].Fathers = {2, 1, 2};
+        if (c.sons) source->Items[0].Sons = {1, 2};
+        auto map = MakeEmptyMap();
+        LoadReport report;
+        ParseMap(Bytes(*source), "m", *map, &report);
+        for (int slot : {0, 3, kSlotCount - 1}) {
+            EXPECT_EQ(Entries(map->Items[slot].Fathers), std::vector<Word>{}) << c.name << slot;
+            EXPECT_EQ(Entries(map->Items[slot].Sons), std::vector<Word>{}) << c.name << slot;
+        }
+        EXPECT_EQ(Entries(map->Items[1].Sons), std::vector<Word>{2}) << c.name;
+        EXPECT_EQ(report.repairs, std::vector<std::string>{"空白模板（第0个记录）含有链接，已清除"})
+            << c.name;
+    }
+}
+
+TEST(DamagedMap, UrlFlagOtherThan0Or1IsReported) {
+    auto source = MakeMap(3);
+    source->Items[3].IsUrl = true;
+    std::string bytes = Bytes(*source);
+    bytes[RecordOffset(bytes, 2) + layout::kIsUrlOffset] = 2;
+    bytes[RecordOffset(bytes, 3) + layout::kIsUrlOffset] = char(0xFF);
+    auto map = MakeEmptyMap();
+    LoadReport report;
+    ParseMap(bytes, "m", *map, &report);
+    EXPECT_EQ(report.repairs, (std::vector<std::string>{"第2个节点的网址标志无效，已按“是”读入",
+                                                        "第3个节点的网址标志无效，已按“是”读入"}));
+    EXPECT_TRUE(map->Items[2].IsUrl);
+    EXPECT_TRUE(map->Items[3].IsUrl);
+    EXPECT_FALSE(map->Items[1].IsUrl);
 }
 
 TEST(DamagedMap, SelfLinksAndCyclesThatAgreeAreKept) {
@@ -126,15 +183,28 @@ TEST(LinkCheck, FindsEverySingleFault) {
         void (*apply)(TNodes&);
     };
     const Fault faults[] = {
-        {"son side only", [](TNodes& m) { m.Items[4].Fathers = {1, 4}; }},
-        {"father side only", [](TNodes& m) { m.Items[1].Sons = {1, 2}; }},
+        {"son side only",
+         [](TNodes& m) {
+             m.Items[4].Fathers = {1, 4};
+         }},
+        {"father side only",
+         [](TNodes& m) {
+             m.Items[1].Sons = {1, 2};
+         }},
         {"partner swapped", [](TNodes& m) { m.Items[3].Fathers[1] = 4; }},
         {"entry above Count", [](TNodes& m) { m.Items[2].Sons[1] = 5; }},
         {"entry 0", [](TNodes& m) { m.Items[2].Sons[1] = 0; }},
-        {"repeated son", [](TNodes& m) { m.Items[1].Sons = {3, 2, 3, 2}; }},
+        {"repeated son",
+         [](TNodes& m) {
+             m.Items[1].Sons = {3, 2, 3, 2};
+         }},
         {"16 entries", [](TNodes& m) { m.Items[1].Sons[0] = 16; }},
-        {"linked template", [](TNodes& m) { m.Items[0].Sons = {1, 1}; }},
+        {"linked template",
+         [](TNodes& m) {
+             m.Items[0].Sons = {1, 1};
+         }},
         {"root beyond Count", [](TNodes& m) { m.Root = 5; }},
+        {"root 0", [](TNodes& m) { m.Root = 0; }},
     };
     for (const Fault& fault : faults) {
         auto map = sound();

@@ -68,14 +68,23 @@ TEST(SaveFailure, FullDeviceReportsTheWriteError) {
         SaveMap(*MakeMap(1), "/dev/full");
         FAIL() << "a save to a full device was reported as success";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot write file \"/dev/full\". No space left on device");
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot write file \"/dev/full\". No space left on device");
     }
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 TEST(SaveFailure, FolderThatDoesNotExistReportsCreateError) {
     TempDir dir;
-    EXPECT_THROW(SaveMap(*MakeMap(1), dir.File("no/such/m.zelv")), FileError);
+    const std::string path = dir.File("no/such/m.zelv");
+    try {
+        SaveMap(*MakeMap(1), path);
+        FAIL() << "a save into a missing folder was reported as success";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file \"" + path + "\". No such file or directory");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("no")));
 }
 
 }  // namespace

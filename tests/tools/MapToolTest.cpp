@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "store/MapFile.h"
+#include "store/MapLayout.h"
 #include "support/MapBuilder.h"
 #include "support/TempDir.h"
 
@@ -26,7 +27,8 @@ ToolRun Tool(const std::string& args) {
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
     int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
@@ -52,6 +54,42 @@ TEST_F(MapTool, CheckTellsSoundRepairedAndRefusedApart) {
     ToolRun refused = Tool("check " + file);
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.out.find(file), std::string::npos);
+}
+
+// Faults that loading repairs: check names them and exits 1 instead of calling the map sound.
+TEST_F(MapTool, CheckReportsRepairsOfRootAndUrlFlag) {
+    struct Case {
+        const char* name;
+        std::size_t offset;  // of the byte to change (record 0 holds no text)
+        char value;
+        const char* report;
+    } cases[] = {
+        {"root 0", 2, 0, "根节点0不存在，已改为第1个节点"},  // the header's second word
+        {"url flag 2", layout::kHeaderSize + layout::kRecordSizeWithoutText + layout::kIsUrlOffset,
+         2, "第1个节点的网址标志无效"},
+    };
+    for (const Case& c : cases) {
+        SaveMap(*MakeMap(2, {{1, 2}}), file);
+        std::string bytes = testing::ReadBytes(file);
+        bytes[c.offset] = c.value;
+        testing::WriteBytes(file, bytes);
+        ToolRun run = Tool("check " + file);
+        EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.out;
+        EXPECT_NE(run.out.find(c.report), std::string::npos) << c.name << ": " << run.out;
+    }
+}
+
+TEST_F(MapTool, RootZeroIsShownFromNode1) {
+    SaveMap(*MakeMap(2, {{1, 2}}), file);
+    std::string bytes = testing::ReadBytes(file);
+    bytes[2] = 0;
+    testing::WriteBytes(file, bytes);
+    ToolRun run = Tool("view " + file + " --json");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    json grid = json::parse(run.out);
+    EXPECT_EQ(grid["curnode"], 1);
+    EXPECT_EQ(grid["cells"][5][14]["node"], 1);
+    EXPECT_EQ(grid["cells"][6][14]["node"], 2);
 }
 
 TEST_F(MapTool, ViewClicksReorderListsAndSaveKeepsTheOrder) {
@@ -82,7 +120,8 @@ TEST_F(MapTool, SearchPrintsEachPress) {
     map->Items[2].Name = "beta";
     map->Items[3].Name = "ALPHABET";
     SaveMap(*map, file);
-    EXPECT_EQ(Tool("search " + file + " alpha --presses 4").out, "1 Alpha\n3 ALPHABET\n-\n1 Alpha\n");
+    EXPECT_EQ(Tool("search " + file + " alpha --presses 4").out,
+              "1 Alpha\n3 ALPHABET\n-\n1 Alpha\n");
 }
 
 TEST_F(MapTool, CompactWritesTheOutputAndReports) {
@@ -103,8 +142,9 @@ TEST_F(MapTool, DumpShowsUndecodableBytesInHex) {
 
 TEST_F(MapTool, BadArgumentsGiveOneLineAndNonZeroExit) {
     SaveMap(*MakeMap(1), file);
-    for (const std::string& args : std::vector<std::string>{"", "view " + file + " --step jump", "view " + file + " --step click:11,0",
-                                   "view " + file + " --node 5", "dump " + dir.File("none"), "frobnicate"}) {
+    for (const std::string& args : std::vector<std::string>{
+             "", "view " + file + " --step jump", "view " + file + " --step click:11,0",
+             "view " + file + " --node 5", "dump " + dir.File("none"), "frobnicate"}) {
         ToolRun run = Tool(args);
         EXPECT_NE(run.exitCode, 0) << args;
         EXPECT_FALSE(run.out.empty()) << args;
