@@ -1,60 +1,106 @@
 #include "platform/ShellOpen.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
+#include <memory>
 
+#include "platform/LaunchReasons.h"
 #include "platform/QtText.h"
 #include "settings/PathHelpers.h"
 
 namespace zelvane {
 namespace {
 
-ShellOpenResult Failed(const QString& text) { return {false, text}; }
+ShellOpenResult Failure(ShellOpenResult r, const QString& reason) {
+    r.ok = false;
+    r.reason = reason;
+    r.error = QStringLiteral("无法打开“%1”：%2").arg(r.target, reason);
+    return r;
+}
 
-QString NotFound(const QString& target) { return QStringLiteral("找不到“%1”").arg(target); }
-QString CannotOpen(const QString& target) { return QStringLiteral("无法打开“%1”").arg(target); }
+// The folder that holds `path` when it exists; a folder's own parent.
+QString ContainingFolder(const QString& path) {
+    const QFileInfo parent(QFileInfo(path).absolutePath());
+    return parent.isDir() ? parent.absoluteFilePath() : QString();
+}
+
+// Hands the launcher a callback that fills the returned result while the call
+// runs, and reports to `late` afterwards.
+class Dispatch {
+public:
+    Dispatch(ShellOpenResult base, LateLaunchFailure late, QObject* context)
+        : state_(std::make_shared<State>()) {
+        state_->base = std::move(base);
+        state_->late = std::move(late);
+        state_->context = context;
+        state_->guarded = context != nullptr;
+    }
+    LaunchFailed Callback() const {
+        return [state = state_](const QString& reason) {
+            if (state->during) {
+                if (state->reason.isEmpty()) state->reason = reason;
+            } else if (state->late && (!state->guarded || state->context)) {
+                state->late(Failure(state->base, reason));
+            }
+        };
+    }
+    ShellOpenResult Finish() {
+        state_->during = false;
+        return state_->reason.isEmpty() ? ShellOpenResult{} : Failure(state_->base, state_->reason);
+    }
+
+private:
+    struct State {
+        ShellOpenResult base;
+        LateLaunchFailure late;
+        QPointer<QObject> context;
+        bool guarded = false;
+        bool during = true;
+        QString reason;
+    };
+    std::shared_ptr<State> state_;
+};
 
 }  // namespace
 
-bool ShellLauncher::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
-
-bool ShellLauncher::StartDetached(const QString& program, const QStringList& args,
-                                  const QString& workDir) {
-    return QProcess::startDetached(program, args, workDir);
-}
-
 ShellOpenResult ShellOpen(const std::string& target, const std::string& params,
-                          const std::string& workDir, ShellLauncher* launcher) {
+                          const std::string& workDir, ShellLauncher* launcher,
+                          LateLaunchFailure late, QObject* context) {
     static ShellLauncher systemLauncher;
     if (!launcher) launcher = &systemLauncher;
-    const QString text = GbToQString(target);
-    if (text.isEmpty()) return Failed(NotFound(text));
+    ShellOpenResult base;
+    base.target = GbToQString(target);
+    if (base.target.isEmpty()) return Failure(base, EmptyTargetReason());
 
     if (IsWebAddress(target)) {
         // "www.x" has no scheme yet; fromUserInput gives it http.
-        QUrl url = QUrl::fromUserInput(text);
-        if (!url.isValid()) return Failed(CannotOpen(text));
-        return launcher->OpenUrl(url) ? ShellOpenResult{} : Failed(CannotOpen(text));
+        const QUrl url = QUrl::fromUserInput(base.target);
+        if (!url.isValid()) return Failure(base, BadAddressReason());
+        Dispatch dispatch(base, std::move(late), context);
+        launcher->OpenUrl(url, dispatch.Callback());
+        return dispatch.Finish();
     }
 
     const QDir cwd = QDir::current();
-    const QFileInfo info(cwd.absoluteFilePath(text));
-    if (!info.exists()) return Failed(NotFound(text));
+    const QFileInfo info(cwd.absoluteFilePath(base.target));
     const QString path = info.absoluteFilePath();
+    base.folder = ContainingFolder(path);
+    if (!info.exists()) return Failure(base, MissingTargetReason());
 
+    Dispatch dispatch(base, std::move(late), context);
     if (info.isFile() && info.isExecutable()) {
         // Run directly: the parameters become arguments and never reach a shell.
         QString dir = GbToQString(workDir);
         dir = dir.isEmpty() ? cwd.absolutePath() : cwd.absoluteFilePath(dir);
-        const QStringList args = QProcess::splitCommand(GbToQString(params));
-        return launcher->StartDetached(path, args, dir) ? ShellOpenResult{}
-                                                        : Failed(CannotOpen(text));
+        launcher->StartDetached(path, QProcess::splitCommand(GbToQString(params)), dir,
+                                dispatch.Callback());
+    } else {
+        // Folders go to the file manager, other files to their default application.
+        launcher->OpenUrl(QUrl::fromLocalFile(path), dispatch.Callback());
     }
-    // Folders go to the file manager, other files to their default application.
-    return launcher->OpenUrl(QUrl::fromLocalFile(path)) ? ShellOpenResult{}
-                                                        : Failed(CannotOpen(text));
+    return dispatch.Finish();
 }
 
 }  // namespace zelvane

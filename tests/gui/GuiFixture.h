@@ -80,15 +80,11 @@ struct RecordingLauncher : ShellLauncher {
     QList<QUrl> urls;
     QStringList programs;
     QStringList workDirs;
-    bool OpenUrl(const QUrl& url) override {
-        urls << url;
-        return true;
-    }
-    bool StartDetached(const QString& program, const QStringList&,
-                       const QString& workDir) override {
+    void OpenUrl(const QUrl& url, const LaunchFailed&) override { urls << url; }
+    void StartDetached(const QString& program, const QStringList&, const QString& workDir,
+                       const LaunchFailed&) override {
         programs << program;
         workDirs << workDir;
-        return true;
     }
 };
 
