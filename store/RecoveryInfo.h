@@ -1,0 +1,24 @@
+// The small text file that says which map a recovery copy stands for.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelvane {
+
+struct RecoveryInfo {
+    std::string name;        // the map's name as the program held it (map bytes, maybe relative)
+    std::string path;        // the map file it stands for: an absolute native path
+    bool madeByNew = false;  // the map never had a file of its own
+};
+
+// "zelvane recovery copy\nname=...\npath=...\nnew=0|1\n"; bytes that would
+// break a line are written as %XX.
+std::string FormatRecoveryInfo(const RecoveryInfo& info);
+
+// Reads what FormatRecoveryInfo wrote; nothing for anything else (another
+// first line, no absolute path, a text over 64 KiB). Unknown keys are skipped.
+std::optional<RecoveryInfo> ParseRecoveryInfo(std::string_view text);
+
+}  // namespace zelvane

@@ -1,0 +1,152 @@
+#include "store/RecoveryStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "store/FileError.h"
+#include "store/MapFile.h"
+
+namespace zelvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCopyExt = ".zelv";
+constexpr const char* kInfoExt = ".info";
+
+// FNV-1a: a stable file name for each map path.
+std::string HashName(const std::string& text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(h));
+    return name;
+}
+
+void MakeFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw FileError(FileErrorText("Cannot create folder", folder, ec.message()));
+    ::chmod(folder.c_str(), 0700);  // maps may be private
+}
+
+// Temporary file in the same folder, fsync, rename: never a half-written note.
+void WriteFileAtomically(const std::string& path, const std::string& bytes) {
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) throw FileError(FileErrorText("Cannot create file", path, std::strerror(errno)));
+    std::size_t done = 0;
+    int err = 0;
+    while (done < bytes.size() && !err) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno != EINTR) err = errno;
+        if (n > 0) done += n;
+    }
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err) {
+        ::unlink(temp.c_str());
+        throw FileError(FileErrorText("Cannot write file", path, std::strerror(err)));
+    }
+}
+
+std::int64_t ModifiedNs(const struct stat& st) {
+    return std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// The first bytes of a map file are its node count.
+Word HeaderCount(const std::string& path) {
+    unsigned char header[2] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), 2)) return 0;
+    return Word(header[0] | header[1] << 8);
+}
+
+std::string ReadSmallFile(const std::string& path, std::size_t limit) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text(limit + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    return text;
+}
+
+}  // namespace
+
+std::string AbsoluteMapPath(const std::string& nativePath) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(nativePath, ec);
+    if (ec) return nativePath;
+    return absolute.lexically_normal().string();
+}
+
+std::string RecoveryStore::BaseFor(const std::string& mapPath) const {
+    return folder_ + "/" + HashName(mapPath);
+}
+
+std::string RecoveryStore::Write(const TNodes& nodes, const RecoveryInfo& info) {
+    return WriteBytes(SerializeMap(nodes, info.path), info);
+}
+
+std::string RecoveryStore::WriteBytes(const std::string& bytes, const RecoveryInfo& info) {
+    MakeFolder(folder_);
+    const std::string base = BaseFor(info.path);
+    // The note first: a copy is only listed with its note beside it.
+    WriteFileAtomically(base + kInfoExt, FormatRecoveryInfo(info));
+    WriteFileAtomically(base + kCopyExt, bytes);
+    return base + kCopyExt;
+}
+
+std::vector<RecoveryCopy> RecoveryStore::List() const {
+    std::vector<RecoveryCopy> copies;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& infoPath = it->path();
+        if (infoPath.extension() != kInfoExt) continue;
+        auto info = ParseRecoveryInfo(ReadSmallFile(infoPath.string(), 64 * 1024));
+        if (!info || BaseFor(info->path) + kInfoExt != infoPath.string()) continue;
+        RecoveryCopy copy{*info, BaseFor(info->path) + kCopyExt};
+        struct stat st {};
+        if (::stat(copy.copyPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        copy.savedAtNs = ModifiedNs(st);
+        copy.count = HeaderCount(copy.copyPath);
+        copies.push_back(std::move(copy));
+    }
+    std::sort(copies.begin(), copies.end(), [](const RecoveryCopy& a, const RecoveryCopy& b) {
+        return a.savedAtNs > b.savedAtNs;
+    });
+    return copies;
+}
+
+std::vector<RecoveryCopy> RecoveryStore::Offers() const {
+    std::vector<RecoveryCopy> offers;
+    for (RecoveryCopy& copy : List()) {
+        struct stat st {};
+        const bool mapExists = ::stat(copy.info.path.c_str(), &st) == 0;
+        if (!mapExists || ModifiedNs(st) < copy.savedAtNs) offers.push_back(std::move(copy));
+    }
+    return offers;
+}
+
+bool RecoveryStore::Has(const std::string& mapPath) const {
+    return ::access((BaseFor(mapPath) + kCopyExt).c_str(), F_OK) == 0;
+}
+
+void RecoveryStore::Remove(const std::string& mapPath) {
+    const std::string base = BaseFor(mapPath);
+    for (const char* ext : {kCopyExt, kInfoExt}) {
+        const std::string file = base + ext;
+        if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+            throw FileError(FileErrorText("Cannot delete file", file, std::strerror(errno)));
+    }
+}
+
+}  // namespace zelvane

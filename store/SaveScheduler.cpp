@@ -1,0 +1,143 @@
+#include "store/SaveScheduler.h"
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+
+#include "store/MapFile.h"
+
+namespace zelvane {
+
+// What the worker and the window's thread share. `lastBytes` belongs to
+// whichever save runs; only one does at a time.
+struct SaveScheduler::Shared {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    PromptSaveResult result;
+    std::string lastBytes;
+    SaveScheduler* owner = nullptr;  // window's thread only
+};
+
+namespace {
+
+// Serialises and writes unless the bytes are those written last. Throws.
+PromptSaveResult WriteIfChanged(const TNodes& nodes, const SaveTarget& target,
+                                const std::string& name, std::string& lastBytes) {
+    PromptSaveResult result;
+    result.ok = true;
+    std::string bytes = SerializeMap(nodes, name);
+    if (bytes == lastBytes) return result;
+    result.written = true;
+    result.keptBesidePath = target(bytes);
+    lastBytes = std::move(bytes);
+    return result;
+}
+
+}  // namespace
+
+SaveScheduler::SaveScheduler(SaveHost& host, std::chrono::milliseconds delay)
+    : host_(host), delay_(delay), shared_(std::make_shared<Shared>()) {
+    shared_->owner = this;
+}
+
+SaveScheduler::~SaveScheduler() {
+    if (running_) {
+        std::unique_lock lock(shared_->mutex);
+        shared_->done.wait(lock, [&] { return shared_->finished; });
+    }
+    shared_->owner = nullptr;  // a result still queued to the window finds no one
+}
+
+void SaveScheduler::SetTarget(SaveTarget target, std::string name) {
+    WaitIdle();
+    target_ = std::move(target);
+    name_ = std::move(name);
+    shared_->lastBytes.clear();
+    pending_ = false;
+}
+
+bool SaveScheduler::HasTarget() const { return bool(target_); }
+
+void SaveScheduler::MarkChanged() {
+    if (pending_) return;
+    pending_ = true;
+    due_ = host_.Now() + delay_;
+    Arm();
+}
+
+void SaveScheduler::Arm() {
+    if (pending_ && !running_ && target_) host_.WakeAt(due_);
+}
+
+void SaveScheduler::Tick(const TNodes& nodes) {
+    if (!pending_ || running_ || !target_) return;
+    if (host_.Now() < due_) return Arm();
+    // The copy is all the worker reads: the window goes on changing the map.
+    auto copy = std::make_shared<const TNodes>(nodes);
+    pending_ = false;
+    running_ = true;
+    shared_->finished = false;
+    host_.RunOnWorker([shared = shared_, copy, target = target_, name = name_, host = &host_] {
+        PromptSaveResult result;
+        try {
+            result = WriteIfChanged(*copy, target, name, shared->lastBytes);
+        } catch (const std::exception& e) {
+            result.error = e.what();
+        }
+        std::lock_guard lock(shared->mutex);
+        shared->result = std::move(result);
+        shared->finished = true;
+        std::weak_ptr<Shared> weak = shared;
+        host->RunOnUi([weak] {
+            if (auto alive = weak.lock(); alive && alive->owner) alive->owner->Finish();
+        });
+        shared->done.notify_all();
+    });
+}
+
+void SaveScheduler::Finish() {
+    PromptSaveResult result;
+    {
+        std::lock_guard lock(shared_->mutex);
+        if (!running_ || !shared_->finished) return;  // handled already
+        result = std::move(shared_->result);
+    }
+    running_ = false;
+    if (!result.ok) {
+        // Its changes are still to be saved; a failing disk is not tried at once again.
+        pending_ = true;
+        due_ = host_.Now() + kRetryDelay;
+    }
+    Arm();
+    if (onResult) onResult(result);
+}
+
+void SaveScheduler::WaitIdle() {
+    if (!running_) return;
+    {
+        std::unique_lock lock(shared_->mutex);
+        shared_->done.wait(lock, [&] { return shared_->finished; });
+    }
+    Finish();
+}
+
+PromptSaveResult SaveScheduler::SaveNow(const TNodes& nodes) {
+    WaitIdle();
+    if (!pending_ || !target_) {
+        PromptSaveResult nothing;
+        nothing.ok = true;
+        return nothing;
+    }
+    PromptSaveResult result = WriteIfChanged(nodes, target_, name_, shared_->lastBytes);
+    pending_ = false;
+    return result;
+}
+
+void SaveScheduler::MarkSaved() {
+    WaitIdle();
+    pending_ = false;
+    shared_->lastBytes.clear();
+}
+
+}  // namespace zelvane

@@ -1,0 +1,263 @@
+// Prompt saving with a hand-driven clock, worker and window thread: when a
+// save starts, what it writes, one at a time, failures, and the real worker.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "store/FileError.h"
+#include "store/MapFile.h"
+#include "store/SaveScheduler.h"
+#include "store/WorkerThread.h"
+#include "support/MapBuilder.h"
+
+namespace zelvane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::MakeMap;
+
+class FakeHost : public SaveHost {
+public:
+    SaveClock::time_point Now() override { return now; }
+    void RunOnWorker(std::function<void()> task) override { worker.push_back(std::move(task)); }
+    void RunOnUi(std::function<void()> task) override { ui.push_back(std::move(task)); }
+    void WakeAt(SaveClock::time_point when) override { wake = when; }
+
+    void RunWorker() {
+        while (!worker.empty()) {
+            auto task = std::move(worker.front());
+            worker.pop_front();
+            task();
+        }
+    }
+    void RunUi() {
+        while (!ui.empty()) {
+            auto task = std::move(ui.front());
+            ui.pop_front();
+            task();
+        }
+    }
+
+    SaveClock::time_point now{};
+    std::optional<SaveClock::time_point> wake;
+    std::deque<std::function<void()>> worker, ui;
+};
+
+class SaveSchedulerTest : public ::testing::Test {
+protected:
+    SaveSchedulerTest() {
+        saver.SetTarget([this](const std::string& bytes) { return Write(bytes); }, "map.zelv");
+        saver.onResult = [this](const PromptSaveResult& r) { results.push_back(r); };
+    }
+    std::string Write(const std::string& bytes) {
+        if (failWith) throw FileError(*failWith);
+        written.push_back(bytes);
+        return keepBeside;
+    }
+    // Lets time pass in steps, ticking when the scheduler asked to be woken,
+    // with the worker and the window's thread keeping up.
+    void Advance(std::chrono::milliseconds span, std::chrono::milliseconds step = 10ms) {
+        for (auto t = 0ms; t < span; t += step) {
+            host.now += step;
+            if (host.wake && *host.wake <= host.now) {
+                host.wake.reset();
+                saver.Tick(*map);
+            }
+            host.RunWorker();
+            host.RunUi();
+        }
+    }
+    void Change(const std::string& name) {
+        map->Items[1].Name = name;
+        saver.MarkChanged();
+    }
+    std::string Bytes() const { return SerializeMap(*map, "map.zelv"); }
+
+    FakeHost host;
+    SaveScheduler saver{host};
+    std::unique_ptr<TNodes> map = MakeMap(3, {{1, 2}, {2, 3}});
+    std::vector<std::string> written;
+    std::vector<PromptSaveResult> results;
+    std::optional<std::string> failWith;
+    std::string keepBeside;
+};
+
+TEST_F(SaveSchedulerTest, AChangeIsWrittenAboutTheDelayAfterIt) {
+    Advance(5s);
+    EXPECT_TRUE(written.empty());
+    Change("a");
+    EXPECT_TRUE(saver.Dirty());
+    Advance(1990ms);
+    EXPECT_TRUE(written.empty());
+    Advance(20ms);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0], Bytes());
+    EXPECT_FALSE(saver.Dirty());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].ok && results[0].written);
+}
+
+TEST_F(SaveSchedulerTest, ChangesThatGoOnDoNotPutTheSaveOff) {
+    // A change every 100 ms for ten seconds: none waits much longer than the delay.
+    for (int i = 0; i < 100; ++i) {
+        Change(std::to_string(i));
+        Advance(100ms);
+    }
+    EXPECT_GE(written.size(), 4u);
+    EXPECT_LE(written.size(), 6u);
+    Advance(2100ms);
+    EXPECT_EQ(written.back(), Bytes());  // the last change too
+}
+
+TEST_F(SaveSchedulerTest, TheWorkerWritesTheMapAsItWasWhenTheSaveStarted) {
+    Change("before");
+    const std::string atStart = Bytes();
+    host.now += 2s;
+    saver.Tick(*map);
+    ASSERT_EQ(host.worker.size(), 1u);
+    Change("meanwhile");  // the window goes on while the worker writes
+    host.RunWorker();
+    host.RunUi();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0], atStart);
+    EXPECT_TRUE(saver.Dirty());  // "meanwhile" is still to be saved
+    Advance(2010ms);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[1], Bytes());
+}
+
+TEST_F(SaveSchedulerTest, TheNextSaveWaitsForThePreviousOne) {
+    Change("one");
+    host.now += 2s;
+    saver.Tick(*map);
+    Change("two");
+    host.now += 5s;  // the second is long due, but the first still writes
+    saver.Tick(*map);
+    EXPECT_EQ(host.worker.size(), 1u);
+    host.RunWorker();
+    host.RunUi();  // the first one's end asks to be woken for the second
+    ASSERT_TRUE(host.wake);
+    EXPECT_LE(*host.wake, host.now);
+    saver.Tick(*map);
+    host.RunWorker();
+    host.RunUi();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[1], Bytes());
+    EXPECT_FALSE(saver.Dirty());
+}
+
+TEST_F(SaveSchedulerTest, BytesAlreadyWrittenAreNotWrittenAgain) {
+    Change("a");
+    Advance(2100ms);
+    saver.MarkChanged();  // a relayout that moved nothing
+    Advance(2100ms);
+    EXPECT_EQ(written.size(), 1u);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(results[1].ok);
+    EXPECT_FALSE(results[1].written);
+}
+
+TEST_F(SaveSchedulerTest, AFailedSaveIsReportedAndTriedAgainLater) {
+    failWith = "Cannot create file \"/x/map.zelv\". Read-only file system";
+    Change("a");
+    Advance(2100ms);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0].ok);
+    EXPECT_EQ(results[0].error, *failWith);
+    EXPECT_TRUE(saver.Dirty());
+    failWith.reset();
+    Advance(SaveScheduler::kRetryDelay - 1s);
+    EXPECT_TRUE(written.empty());  // not hammering a failing disk
+    Advance(1100ms);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_FALSE(saver.Dirty());
+}
+
+TEST_F(SaveSchedulerTest, AFileChangedBehindTheProgramsBackIsReportedWithWhereTheMapWent) {
+    keepBeside = "/x/map (冲突 2026-01-02 030405).zelv";
+    Change("a");
+    Advance(2100ms);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].keptBesidePath, keepBeside);
+}
+
+TEST_F(SaveSchedulerTest, WithoutATargetNothingIsWritten) {
+    saver.SetTarget({}, "");
+    Change("a");
+    Advance(3s);
+    EXPECT_TRUE(written.empty());
+    EXPECT_FALSE(saver.HasTarget());
+}
+
+TEST_F(SaveSchedulerTest, SaveNowWritesWhatWaitsAndPassesErrorsOn) {
+    EXPECT_TRUE(saver.SaveNow(*map).ok);
+    EXPECT_TRUE(written.empty());  // nothing waited
+    Change("a");
+    host.now += 2s;
+    saver.Tick(*map);  // a save runs...
+    Change("b");       // ...and a change waits behind it
+    host.RunWorker();  // it ends, but the window's thread has not heard yet
+    failWith = "disk full";
+    EXPECT_THROW(saver.SaveNow(*map), FileError);
+    EXPECT_TRUE(saver.Dirty());
+    failWith.reset();
+    EXPECT_TRUE(saver.SaveNow(*map).written);
+    EXPECT_EQ(written.back(), Bytes());
+    EXPECT_FALSE(saver.Dirty());
+}
+
+// The real worker thread, and a result that reaches a scheduler already gone.
+class ThreadHost : public SaveHost {
+public:
+    SaveClock::time_point Now() override { return SaveClock::now(); }
+    void RunOnWorker(std::function<void()> task) override { worker.Post(std::move(task)); }
+    void RunOnUi(std::function<void()> task) override {
+        std::lock_guard lock(mutex);
+        ui.push_back(std::move(task));
+    }
+    void WakeAt(SaveClock::time_point) override {}
+    void RunUi() {
+        std::deque<std::function<void()>> tasks;
+        {
+            std::lock_guard lock(mutex);
+            tasks.swap(ui);
+        }
+        for (auto& task : tasks) task();
+    }
+    std::mutex mutex;
+    std::deque<std::function<void()>> ui;
+    WorkerThread worker;
+};
+
+TEST(SaveSchedulerThreads, WaitsForTheWorkerAndIgnoresLateResults) {
+    ThreadHost host;
+    auto map = MakeMap(2, {{1, 2}});
+    std::atomic<int> saves = 0;
+    {
+        SaveScheduler saver(host, 0ms);
+        saver.SetTarget(
+            [&](const std::string&) {
+                std::this_thread::sleep_for(50ms);
+                ++saves;
+                return std::string();
+            },
+            "m");
+        saver.MarkChanged();
+        saver.Tick(*map);
+        EXPECT_TRUE(saver.Saving());
+        saver.WaitIdle();
+        EXPECT_EQ(saves, 1);
+        EXPECT_FALSE(saver.Dirty());
+        map->Items[1].Name = "x";
+        saver.MarkChanged();
+        saver.Tick(*map);
+    }  // the scheduler waits for this save before it goes
+    EXPECT_EQ(saves, 2);
+    host.RunUi();  // the queued result finds no scheduler: nothing happens
+}
+
+}  // namespace
+}  // namespace zelvane
