@@ -28,6 +28,7 @@ Word AddNode(TNodes& map, const char* utf8Name, double time = kSampleTime) {
 }
 
 void MakeFolders(const fs::path& folder) {
+    if (folder.empty()) return;  // a bare file name: the working folder
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) throw FileError(FileErrorText("Cannot create folder", folder.string(), ec.message()));

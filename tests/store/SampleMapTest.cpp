@@ -35,6 +35,16 @@ TEST(SampleMap, WrittenOnceIntoNewFolders) {
     EXPECT_EQ(ReadBytes(path), "mine");
 }
 
+TEST(SampleMap, BareFileNameIsWrittenInTheWorkingFolder) {
+    TempDir dir;
+    const fs::path old = fs::current_path();
+    fs::current_path(dir.path());
+    EXPECT_NO_THROW(WriteSampleMap("m.zelv", "data"));
+    fs::current_path(old);
+    EXPECT_TRUE(fs::is_regular_file(dir.File("m.zelv")));
+    EXPECT_TRUE(fs::is_regular_file(fs::u8path(dir.File("data/示例文件夹/说明.txt"))));
+}
+
 TEST(SampleMap, FolderThatCannotBeMadeIsAFileError) {
     TempDir dir;
     WriteBytes(dir.File("file"), "");  // even root cannot make a folder inside a file
