@@ -124,6 +124,18 @@ int main(int argc, char** argv) {
     if (ns.count("BM_SearchScan/chinese:1"))
         std::printf("full search scan = %.1f us Latin, %.1f us Chinese (target under 200)\n",
                     ns["BM_SearchScan/chinese:0"] / 1e3, ns["BM_SearchScan/chinese:1"] / 1e3);
+    double findMax = 0, findSum = 0;
+    int findKeys = 0;
+    for (const auto& [name, time] : ns) {
+        if (name.rfind("BM_FindKeystroke/", 0) != 0) continue;
+        findMax = std::max(findMax, time);
+        findSum += time;
+        ++findKeys;
+    }
+    if (findKeys)
+        std::printf("find list per key = %.1f us mean, %.1f us slowest of %d keys (target under "
+                    "1000, aim 200)\n",
+                    findSum / findKeys / 1e3, findMax / 1e3, findKeys);
     if (ns.count("BM_CompactHalfUnreachable"))
         std::printf("compaction = %.3f ms (target under 5)\n", ns["BM_CompactHalfUnreachable"] / 1e6);
     benchmark::Shutdown();

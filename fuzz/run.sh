@@ -8,11 +8,11 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ $# -eq 0 ] && targets=(map ini codec path message recovery)
+[ $# -eq 0 ] && targets=(map ini codec path message recovery find)
 build=${FUZZ_BUILD:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZELVANE_FUZZ=ON -DZELVANE_GUI=OFF -DZELVANE_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_map fuzz_ini fuzz_codec fuzz_path fuzz_message fuzz_recovery >/dev/null
+cmake --build "$build" -j "$(nproc)" --target fuzz_map fuzz_ini fuzz_codec fuzz_path fuzz_message fuzz_recovery fuzz_find >/dev/null
 status=0
 printf '%-8s %12s %9s\n' target executions findings
 for target in "${targets[@]}"; do

@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-wqy-microhei fonts-noto-cjk adwaita-icon-theme
   clang libclang-rt-14-dev python3 dbus
   desktop-file-utils appstream shared-mime-info librsvg2-bin man-db lintian
-  python3-dbus python3-gi imagemagick
+  python3-dbus python3-gi imagemagick unicode-data
 )
 
 missing=()

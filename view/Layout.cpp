@@ -95,6 +95,7 @@ void Relayout(MapState& state, ViewUi& ui) {
     BuildChains(state);
     BringPivotToFront(state);
     for (Word col = 0; col < kGridCols; ++col) FillColumn(state, col);
+    state.recent.Touch(state.grid.CurNode());
 
     ui.RepaintGrid();
     ui.PlayRefreshSound();

@@ -10,9 +10,12 @@ void ForgetOldMap(MapState& state) {
     ResetHistory(state.history);
     state.CopiedNode = 0;  // it named a node of the old map
     state.undo.Clear();
+    ForgetRecentNodes(state);
 }
 
 }  // namespace
+
+void ForgetRecentNodes(MapState& state) { state.recent.Forget(); }
 
 void LoadMap(MapState& state, const std::string& path, LoadReport* report) {
     LoadMapFile(state.Nodes(), path, report);

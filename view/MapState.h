@@ -1,6 +1,7 @@
 // The program's map-wide state in one object, so tests can make a fresh one:
-// the open map, the grid, the history ring, the search start, the copied node
-// and the undo stack.
+// the open map, the grid, the history ring, the search start, the copied node,
+// the undo stack, and for the find list the order nodes were current in and
+// their prepared texts.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "store/MapFile.h"
 #include "store/Node.h"
+#include "view/FindIndex.h"
 #include "view/UndoStack.h"
 
 namespace zelvane {
@@ -47,6 +49,8 @@ struct MapState {
     int SearchPos = 1;
     Word CopiedNode = 0;
     UndoStack undo;
+    RecentNodes recent;  // touched by every relayout
+    FindIndex findIndex;
 
     TNodes& Nodes() { return *nodes; }
     const TNodes& Nodes() const { return *nodes; }
@@ -74,6 +78,9 @@ public:
 // LoadMap: reads the file (see LoadMapFile), resets the history, clears
 // CopiedNode and the undo stack. The caller then shows the root. Throws like LoadMapFile.
 void LoadMap(MapState& state, const std::string& path, LoadReport* report = nullptr);
+
+// After a new map, or indices renumbered: forgets which nodes were current.
+void ForgetRecentNodes(MapState& state);
 
 // AdoptMap: makes `nodes`, already read from a file, the open map as LoadMap does.
 void AdoptMap(MapState& state, std::unique_ptr<TNodes> nodes);
