@@ -1,25 +1,14 @@
 #include "platform/SingleInstance.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QLockFile>
-#include <QStandardPaths>
+
+#include "platform/RuntimeFolder.h"
 
 namespace zelvane {
-namespace {
-
-QString DefaultFolder() {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty()) return runtime;  // per user already
-    // The temporary folder is shared: make the name per user.
-    return QDir::tempPath() + QStringLiteral("/zelvane-%1").arg(getuid());
-}
-
-}  // namespace
 
 SingleInstance::SingleInstance(const QString& name, const QString& folder) {
-    const QString dir = folder.isEmpty() ? DefaultFolder() : folder;
+    const QString dir = folder.isEmpty() ? RuntimeFolder() : folder;
     QDir().mkpath(dir);
     path_ = QDir(dir).filePath(name + QStringLiteral(".lock"));
     lock_ = std::make_unique<QLockFile>(path_);

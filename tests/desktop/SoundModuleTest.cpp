@@ -21,6 +21,8 @@ TEST(SoundModule, ProgramDoesNotLinkQtMultimedia) {
     ASSERT_EQ(::pclose(pipe), 0);
     EXPECT_NE(libraries.find("libQt6Widgets"), std::string::npos);
     EXPECT_EQ(libraries.find("libQt6Multimedia"), std::string::npos);
+    // Nor the network library: the channel between instances uses plain sockets.
+    EXPECT_EQ(libraries.find("libQt6Network"), std::string::npos);
 }
 
 TEST(SoundModule, ModuleOffersThePlayerAndAMissingModuleStaysSilent) {
