@@ -16,4 +16,11 @@ int Search(const std::string& file, const std::string& text, int presses);
 int Sample(const std::string& out, const std::string& dataDir);
 int Generate(const std::string& out, int count, unsigned seed, bool halfUnreachable);
 
+int Export(const std::string& file, const std::string& format, const std::string& out);
+int Import(const std::string& source, const std::string& format, const std::string& out,
+           const std::string& into, int under);
+int CheckAttachments(const std::string& file, const std::string& base);
+int RelinkMap(const std::string& file, const std::string& folder, const std::string& base,
+              const std::string& out);
+
 }  // namespace zelvane::maptool

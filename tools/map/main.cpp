@@ -18,20 +18,29 @@ int main(int argc, char** argv) {
 
     auto* check = app.add_subcommand("check", "load the map; exit 0 sound, 1 repaired, 2 refused");
     check->add_option("FILE", file)->required();
+    bool attachments = false;
+    std::string base, format, into, folder;
+    int under = -1;
+    check->add_flag("--attachments", attachments,
+                    "list nodes whose file or folder is gone; exit 0 none, 1 some");
+    check->add_option("--base", base, "folder relative attachments start from (default: .)");
     auto* dump = app.add_subcommand("dump", "print Count, Root and every record");
     dump->add_option("FILE", file)->required();
     dump->add_flag("--json", json);
     auto* view = app.add_subcommand("view", "lay the grid out, apply navigation steps, print it");
     view->add_option("FILE", file)->required();
-    view->add_option("--node", node, "node in the centre (default: the root)")->check(CLI::Range(0, 1023));
+    view->add_option("--node", node, "node in the centre (default: the root)")
+        ->check(CLI::Range(0, 1023));
     view->add_option("--step", steps,
                      "click:C,R back forward root away:C,R closer:C,R (repeatable, in order)");
     view->add_flag("--json", json);
     view->add_flag("--save", save, "write the map back, as leaving it in the program does");
-    auto* compact = app.add_subcommand("compact", "drop nodes not connected to the root, pack the rest");
+    auto* compact =
+        app.add_subcommand("compact", "drop nodes not connected to the root, pack the rest");
     compact->add_option("FILE", file)->required();
     compact->add_option("-o,--output", out, "write here instead of FILE");
-    auto* search = app.add_subcommand("search", "press Enter in the search box, print what is shown");
+    auto* search =
+        app.add_subcommand("search", "press Enter in the search box, print what is shown");
     search->add_option("FILE", file)->required();
     search->add_option("TEXT", text)->required();
     search->add_option("--presses", presses)->check(CLI::Range(1, 100000));
@@ -45,9 +54,32 @@ int main(int argc, char** argv) {
     generate->add_option("--seed", seed);
     generate->add_flag("--half-unreachable", halfUnreachable);
 
+    auto* exportMap =
+        app.add_subcommand("export", "write the map as json, opml, mm, md, dot or svg");
+    exportMap->add_option("FILE", file)->required();
+    exportMap->add_option("--format", format, "json opml mm md dot svg")->required();
+    exportMap->add_option("-o,--output", out, "file to write (default: standard output)");
+    auto* importMap =
+        app.add_subcommand("import", "make a map from json, opml, mm, bookmarks or a folder");
+    importMap->add_option("SOURCE", text)->required();
+    importMap->add_option("--format", format, "json opml mm bookmarks folder (default: guessed)");
+    importMap->add_option("-o,--output", out, "the new map");
+    importMap->add_option("--into", into, "an existing map to add to");
+    importMap->add_option("--under", under, "the node of --into that gets the entries as sons")
+        ->check(CLI::Range(0, 65535));
+    auto* relinkMap =
+        app.add_subcommand("relink", "find moved attachments under a folder and relink them");
+    relinkMap->add_option("FILE", file)->required();
+    relinkMap->add_option("--search", folder, "folder to look in")->required();
+    relinkMap->add_option("--base", base, "folder relative attachments start from (default: .)");
+    relinkMap->add_option("-o,--output", out, "write here instead of FILE");
+
     CLI11_PARSE(app, argc, argv);
     try {
-        if (*check) return Check(file);
+        if (*check) return attachments ? CheckAttachments(file, base) : Check(file);
+        if (*exportMap) return Export(file, format, out);
+        if (*importMap) return Import(text, format, out, into, under);
+        if (*relinkMap) return RelinkMap(file, folder, base, out);
         if (*dump) return Dump(file, json);
         if (*view) return View(file, node, steps, json, save);
         if (*compact) return CompactMap(file, out);

@@ -1,0 +1,44 @@
+// Reading XML and HTML sources through libxml2, without network access,
+// external entities or messages on the terminal.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zelvane {
+
+using XmlNode = _xmlNode;
+
+// How deep the readers follow nested elements (libxml2's own limit for XML).
+inline constexpr int kMaxXmlDepth = 2048;
+
+class XmlDocument {
+public:
+    // Throw ExchangeError naming `source` when the text is not well formed
+    // (XML) or cannot be read at all (HTML, which is read as browsers do).
+    static XmlDocument ParseXml(std::string_view bytes, const std::string& source);
+    static XmlDocument ParseHtml(std::string_view bytes, const std::string& source);
+
+    XmlNode* Root() const;
+
+private:
+    struct Free {
+        void operator()(_xmlDoc* doc) const;
+    };
+    explicit XmlDocument(_xmlDoc* doc) : doc_(doc) {}
+    std::unique_ptr<_xmlDoc, Free> doc_;
+};
+
+// An element with this name (ASCII letter case ignored), not text or a comment.
+bool IsElement(const XmlNode* node, const char* name);
+// The attribute's value (UTF-8), or "" when it is missing.
+std::string Attribute(const XmlNode* node, const char* name);
+bool HasAttribute(const XmlNode* node, const char* name);
+// The text inside, as lines: paragraphs, line breaks and list items end a
+// line, runs of white space count as one space (HTML's rules).
+std::string BlockText(const XmlNode* node);
+
+}  // namespace zelvane
