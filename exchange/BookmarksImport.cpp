@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "exchange/ExchangeError.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/Import.h"
 #include "exchange/XmlRead.h"
@@ -50,8 +51,10 @@ public:
             } else if (IsElement(child, "dd")) {
                 if (last_ != kNone && graph_.items[last_].note.empty())
                     graph_.items[last_].note = Utf8ToMap(BlockText(child));
-                Walk(child, folder, depth + 1);  // a DD may hold the next DL
-            } else if (IsElement(child, "h1") || IsElement(child, "title")) {
+                Walk(child, folder, depth + 1);   // a DD may hold the next DL
+            } else if (IsElement(child, "h1")) {  // the heading names the root, not the title
+                graph_.title = Utf8ToMap(BlockText(child));
+            } else if (IsElement(child, "title")) {
                 if (graph_.title.empty()) graph_.title = Utf8ToMap(BlockText(child));
             } else if (child->type == XML_ELEMENT_NODE) {
                 Walk(child, folder, depth + 1);
@@ -89,6 +92,7 @@ ImportGraph ReadBookmarks(std::string_view text, const std::string& name) {
     std::vector<ImportLink> tops;
     if (const XmlNode* root = doc.Root()) BookmarksReader(graph).Walk(root, tops, 0);
     for (const ImportLink& link : tops) graph.tops.push_back(link.item);
+    if (graph.items.empty()) throw ExchangeError("“" + name + "”里没有找到书签");
     return graph;
 }
 

@@ -13,18 +13,53 @@ namespace {
 // nodes; larger graphs get the force-directed "sfdp", which takes seconds.
 constexpr int kLayeredLayoutLimit = 400;  // nodes plus links
 
+// Graphviz reads quoted strings of at most 16384 bytes; longer texts go as
+// pieces joined with "+", which the DOT language offers for this.
+constexpr std::size_t kPieceBytes = 8000;
+
 std::string Quoted(std::string_view utf8) {
     std::string out = "\"";
+    std::size_t piece = 0;
     for (char c : XmlSafe(ValidUtf8(utf8))) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c == '\n') {
-            out += "\\n";
-            continue;
+        if (piece >= kPieceBytes && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            out += "\" + \"";
+            piece = 0;
         }
         if (c == '\r') continue;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            ++piece;
+        }
+        if (c == '\n') {
+            out += "\\n";
+            piece += 2;
+            continue;
+        }
         out += c;
+        ++piece;
     }
     return out + "\"";
+}
+
+// Graphviz copies a URL into the SVG without escaping it: characters that
+// XML would take as markup are percent-encoded, "&" goes as its entity
+// (which an escaping Graphviz leaves alone too).
+std::string DotUrl(std::string_view uri) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : uri) {
+        if (c == '&') {
+            out += "&amp;";
+        } else if (c <= ' ' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '\\' ||
+                   c == 0x7F) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
 }
 
 std::string FontColor(std::int32_t color) {
@@ -53,7 +88,7 @@ std::string ExportDot(const TNodes& map) {
                ", label=" + Quoted(OneLine(MapToUtf8(n.Name)));
         if (i == map.Root) out += ", penwidth=2";
         out += FontColor(n.NameColor);
-        if (!n.Attach.empty()) out += ", URL=" + Quoted(AttachToUri(MapToUtf8(n.Attach)));
+        if (!n.Attach.empty()) out += ", URL=" + Quoted(DotUrl(AttachToUri(MapToUtf8(n.Attach))));
         if (!n.Note.empty()) out += ", tooltip=" + Quoted(MapToUtf8(n.Note));
         out += "];\n";
     }

@@ -65,13 +65,18 @@ public:
             out += "[" + name + "](" + Destination(AttachToUri(MapToUtf8(n.Attach))) + ")";
         out += "\n";
         if (n.Note.empty()) return;
-        const std::string note = MapToUtf8(n.Note);
+        // CommonMark ends a line at a lone carriage return too.
+        std::string note;
+        char previous = 0;
+        for (char c : MapToUtf8(n.Note)) {
+            if (c != '\n' || previous != '\r') note += c == '\r' ? '\n' : c;
+            previous = c;
+        }
         std::size_t start = 0;
         while (start <= note.size()) {
             std::size_t end = note.find('\n', start);
             if (end == std::string::npos) end = note.size();
             std::string line = note.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
             out += std::string(2 * depth + 2, ' ') + "> " + Escape(line) + "\n";
             start = end + 1;
         }

@@ -20,4 +20,10 @@ struct RandomMapOptions {
 // 30-120, notes 0-300, lists of 1-15 entries.
 std::unique_ptr<TNodes> MakeRandomMap(const RandomMapOptions& options);
 
+// A full map of 1023 nodes with every field at its extremes: times that are
+// no numbers, colours at both ends, weights 0 and 65535, words left behind in
+// lists, texts of 65535 bytes, bytes that are no GB18030, markup, control
+// characters, full lists on both sides, a non-blank template.
+std::unique_ptr<TNodes> MakeExtremeMap(std::uint32_t seed);
+
 }  // namespace zelvane

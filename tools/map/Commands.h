@@ -19,6 +19,7 @@ int Generate(const std::string& out, int count, unsigned seed, bool halfUnreacha
 int Export(const std::string& file, const std::string& format, const std::string& out);
 int Import(const std::string& source, const std::string& format, const std::string& out,
            const std::string& into, int under);
+int GenerateExtreme(const std::string& out, unsigned seed);
 int CheckAttachments(const std::string& file, const std::string& base);
 int RelinkMap(const std::string& file, const std::string& folder, const std::string& base,
               const std::string& out);

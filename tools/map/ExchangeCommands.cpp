@@ -14,6 +14,7 @@
 #include "exchange/Export.h"
 #include "exchange/Import.h"
 #include "store/MapFile.h"
+#include "tools/MapGenerator.h"
 #include "tools/map/Commands.h"
 #include "tools/map/Text.h"
 
@@ -79,6 +80,11 @@ int Import(const std::string& source, const std::string& format, const std::stri
     }
     SaveMap(*map, out.empty() ? into : out);
     std::cout << ImportReportText(outcome) << "\n";
+    return 0;
+}
+
+int GenerateExtreme(const std::string& out, unsigned seed) {
+    SaveMap(*MakeExtremeMap(seed), out);
     return 0;
 }
 

@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     generate->add_option("--count", count)->check(CLI::Range(0, 1023));
     generate->add_option("--seed", seed);
     generate->add_flag("--half-unreachable", halfUnreachable);
+    bool extremes = false;
+    generate->add_flag("--extremes", extremes, "1023 nodes with every field at its extremes");
 
     auto* exportMap =
         app.add_subcommand("export", "write the map as json, opml, mm, md, dot or svg");
@@ -85,7 +87,9 @@ int main(int argc, char** argv) {
         if (*compact) return CompactMap(file, out);
         if (*search) return Search(file, text, presses);
         if (*sample) return Sample(out, dataDir);
-        if (*generate) return Generate(out, count, seed, halfUnreachable);
+        if (*generate)
+            return extremes ? GenerateExtreme(out, seed)
+                            : Generate(out, count, seed, halfUnreachable);
     } catch (const std::exception& e) {
         std::cerr << "zelvane-map: " << e.what() << "\n";
         return 2;
