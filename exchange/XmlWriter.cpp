@@ -13,6 +13,8 @@ const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 }  // namespace
 
 XmlWriter::XmlWriter() : buffer_(xmlBufferCreate()), writer_(nullptr) {
+    // The default scheme grows the buffer to the exact size at every write.
+    if (buffer_) xmlBufferSetAllocationScheme(buffer_, XML_BUFFER_ALLOC_DOUBLEIT);
     if (buffer_) writer_ = xmlNewTextWriterMemory(buffer_, 0);
     if (!writer_) {
         if (buffer_) xmlBufferFree(buffer_);
