@@ -11,6 +11,7 @@
 #include "store/MapFile.h"
 #include "store/SaveScheduler.h"
 #include "store/WorkerThread.h"
+#include "support/FakeSaveHost.h"
 #include "support/MapBuilder.h"
 
 namespace zelvane {
@@ -18,33 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::MakeMap;
-
-class FakeHost : public SaveHost {
-public:
-    SaveClock::time_point Now() override { return now; }
-    void RunOnWorker(std::function<void()> task) override { worker.push_back(std::move(task)); }
-    void RunOnUi(std::function<void()> task) override { ui.push_back(std::move(task)); }
-    void WakeAt(SaveClock::time_point when) override { wake = when; }
-
-    void RunWorker() {
-        while (!worker.empty()) {
-            auto task = std::move(worker.front());
-            worker.pop_front();
-            task();
-        }
-    }
-    void RunUi() {
-        while (!ui.empty()) {
-            auto task = std::move(ui.front());
-            ui.pop_front();
-            task();
-        }
-    }
-
-    SaveClock::time_point now{};
-    std::optional<SaveClock::time_point> wake;
-    std::deque<std::function<void()>> worker, ui;
-};
+using FakeHost = testing::FakeSaveHost;
 
 class SaveSchedulerTest : public ::testing::Test {
 protected:
