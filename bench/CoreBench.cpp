@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "store/Compaction.h"
 #include "store/MapFile.h"
 #include "tools/MapGenerator.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "tools/MapGenerator.h"
 #include "view/FindList.h"
 #include "view/Navigation.h"

@@ -1,26 +1,22 @@
 #include "editing/EditingCommands.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QLabel>
-#include <QMenu>
 #include <QMimeData>
+#include <QWidget>
 
-#include "editing/AttribForm.h"
-#include "editing/Confirm.h"
-#include "editing/LinkEdits.h"
-#include "editing/PasteForm.h"
+#include "dialogs/AttribForm.h"
+#include "dialogs/CfgForm.h"
+#include "dialogs/Confirm.h"
+#include "dialogs/EditorHost.h"
+#include "dialogs/PasteForm.h"
+#include "dialogs/Prompts.h"
 #include "platform/ClipboardFiles.h"
 #include "platform/ShellOpen.h"
-#include "settings/CfgForm.h"
 #include "settings/PathHelpers.h"
-#include "shell/MainForm.h"
-#include "shell/Prompts.h"
-#include "view/Layout.h"
-#include "view/NodeGridWidget.h"
+#include "view/LinkEdits.h"
 
 namespace zelvane {
 namespace {
@@ -39,51 +35,50 @@ bool OffersFiles(const QMimeData* data) {
 
 }  // namespace
 
-EditingCommands::EditingCommands(TMForm& form) : QObject(&form), form_(form) {}
+EditingCommands::EditingCommands(EditorHost& host, QObject* parent)
+    : QObject(parent), host_(host) {}
 
 std::string EditingCommands::ProgramDirBytes() const {
     return NativeToBytes(ProgramDir.isEmpty() ? QCoreApplication::applicationDirPath()
                                               : ProgramDir);
 }
 
-void EditingCommands::Status(const QString& text) { form_.StatusPanel->setText(text); }
-
 void EditingCommands::NEditClick() {
-    const int sel = form_.State().grid.SelNode;
-    if (!IsNodeOfMap(form_.State().Nodes(), sel)) return;
-    TAForm dialog(form_);
+    const int sel = host_.State().grid.SelNode;
+    if (!IsNodeOfMap(host_.State().Nodes(), sel)) return;
+    TAForm dialog(host_);
     dialog.FillFrom(sel);
-    form_.Ask().RunDialog(dialog);
+    host_.Ask().RunDialog(dialog);
 }
 
 void EditingCommands::NNewNodeClick() {
-    if (!IsNodeOfMap(form_.State().Nodes(), form_.State().grid.SelNode)) return;
-    TAForm dialog(form_);
+    if (!IsNodeOfMap(host_.State().Nodes(), host_.State().grid.SelNode)) return;
+    TAForm dialog(host_);
     dialog.PrepareNew();
-    form_.Ask().RunDialog(dialog);
+    host_.Ask().RunDialog(dialog);
 }
 
 void EditingCommands::NDelectClick() {
-    if (!ConfirmOkCancel(form_.Ask(), &form_, QStringLiteral("删除此链接？"))) return;
-    UnlinkSelectedCell(form_.State());
-    Relayout(form_.State(), form_);
+    if (!ConfirmOkCancel(host_.Ask(), host_.DialogOwner(), QStringLiteral("删除此链接？"))) return;
+    UnlinkSelectedCell(host_.State());
+    host_.MapChanged();
 }
 
 void EditingCommands::NCopyClick() {
-    form_.State().CopiedNode = Word(form_.State().grid.SelNode);
-    form_.NPaste->setEnabled(CopiedNodeIsValid(form_.State()));
+    host_.State().CopiedNode = Word(host_.State().grid.SelNode);
+    host_.SetPasteEnabled(CopiedNodeIsValid(host_.State()));
 }
 
 void EditingCommands::NPasteClick() {
-    MapState& state = form_.State();
+    MapState& state = host_.State();
     if (!CopiedNodeIsValid(state)) {
         // The copied node belonged to a map that is no longer open.
-        form_.NPaste->setEnabled(false);
-        Status(QStringLiteral("没有可粘贴的节点，请先复制节点"));
+        host_.SetPasteEnabled(false);
+        host_.ShowStatus(QStringLiteral("没有可粘贴的节点，请先复制节点"));
         return;
     }
     if (state.grid.SelNode == state.CopiedNode) {
-        form_.Ask().Warning(QStringLiteral("请不要粘贴到节点本身！"));
+        host_.Ask().Warning(QStringLiteral("请不要粘贴到节点本身！"));
         return;
     }
     PasteFromFile = false;
@@ -91,16 +86,17 @@ void EditingCommands::NPasteClick() {
 }
 
 void EditingCommands::ShowPasteDialog() {
-    if (!IsNodeOfMap(form_.State().Nodes(), form_.State().grid.SelNode)) return;
-    TPForm dialog(form_, *this);
-    form_.Ask().RunDialog(dialog);
+    if (!IsNodeOfMap(host_.State().Nodes(), host_.State().grid.SelNode)) return;
+    TPForm dialog(host_, PasteFromFile ? &DropFile : nullptr,
+                  PasteFromFile ? ProgramDirBytes() : std::string());
+    host_.Ask().RunDialog(dialog);
 }
 
 void EditingCommands::NPasteFileClick() {
     std::vector<std::string> files;
     GetClipboardFiles(files);
     if (files.empty() || files.front().empty()) {
-        Status(QStringLiteral("剪贴板中没有文件"));
+        host_.ShowStatus(QStringLiteral("剪贴板中没有文件"));
         return;
     }
     DropFile = files.front();
@@ -109,7 +105,7 @@ void EditingCommands::NPasteFileClick() {
 }
 
 void EditingCommands::NAddFileClick() {
-    const QString chosen = form_.Ask().OpenFileName(kAllFilesFilter);
+    const QString chosen = host_.Ask().OpenFileName(kAllFilesFilter);
     if (chosen.isEmpty()) return;
     DropFile = NativeToBytes(chosen);
     PasteFromFile = true;
@@ -117,35 +113,35 @@ void EditingCommands::NAddFileClick() {
 }
 
 void EditingCommands::NBrowseClick() {
-    const int sel = form_.State().grid.SelNode;
-    if (!IsNodeOfMap(form_.State().Nodes(), sel)) return;
-    const std::string folder = GetAttachFolder(form_.State().Nodes().Items[sel].Attach);
+    const int sel = host_.State().grid.SelNode;
+    if (!IsNodeOfMap(host_.State().Nodes(), sel)) return;
+    const std::string folder = GetAttachFolder(host_.State().Nodes().Items[sel].Attach);
     if (folder.empty()) {
-        Status(QStringLiteral("附件不是已有的文件或目录，无法浏览"));
+        host_.ShowStatus(QStringLiteral("附件不是已有的文件或目录，无法浏览"));
         return;
     }
-    const ShellOpenResult result = ShellOpen(folder, {}, {}, form_.Launcher());
-    if (!result.ok) form_.Ask().Error(result.error);
+    const ShellOpenResult result = ShellOpen(folder, {}, {}, host_.Launcher());
+    if (!result.ok) host_.Ask().Error(result.error);
 }
 
 void EditingCommands::NCfgClick() {
-    TCfgForm dialog(form_);
-    form_.Ask().RunDialog(dialog);
+    TCfgForm dialog(host_);
+    host_.Ask().RunDialog(dialog);
 }
 
 bool EditingCommands::DropFiles(const std::vector<std::string>& files, const QPoint& gridPos) {
     if (files.empty() || files.front().empty()) return false;
-    GridState& g = form_.State().grid;
+    GridState& g = host_.State().grid;
     int col, row;
-    g.SelNode = form_.NodeGrid->CellAt(gridPos, col, row) ? g.CellNode[col][row] : 0;
-    if (!IsNodeOfMap(form_.State().Nodes(), g.SelNode)) return false;
+    g.SelNode = host_.CellAt(gridPos, col, row) ? g.CellNode[col][row] : 0;
+    if (!IsNodeOfMap(host_.State().Nodes(), g.SelNode)) return false;
     DropFile = files.front();
     PasteFromFile = true;
     return true;
 }
 
 bool EditingCommands::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != form_.NodeGrid) return false;
+    if (!grid_ || watched != grid_) return false;
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
@@ -170,7 +166,7 @@ bool EditingCommands::eventFilter(QObject* watched, QEvent* event) {
             // waiting.
             if (place) {
                 QMetaObject::invokeMethod(
-                    this, [this] { form_.Guarded([this] { ShowPasteDialog(); }); },
+                    this, [this] { host_.Guarded([this] { ShowPasteDialog(); }); },
                     Qt::QueuedConnection);
             }
             return true;
@@ -180,24 +176,10 @@ bool EditingCommands::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-EditingCommands* InstallEditingCommands(TMForm& form) {
-    auto* commands = new EditingCommands(form);
-    form.ConnectCommand(form.NEdit, [commands] { commands->NEditClick(); });
-    form.ConnectCommand(form.NNewNode, [commands] { commands->NNewNodeClick(); });
-    form.ConnectCommand(form.NDelect, [commands] { commands->NDelectClick(); });
-    form.ConnectCommand(form.NCopy, [commands] { commands->NCopyClick(); });
-    form.ConnectCommand(form.NPaste, [commands] { commands->NPasteClick(); });
-    form.ConnectCommand(form.NPasteFile, [commands] { commands->NPasteFileClick(); });
-    form.ConnectCommand(form.NAddFile, [commands] { commands->NAddFileClick(); });
-    form.ConnectCommand(form.NBrowse, [commands] { commands->NBrowseClick(); });
-    form.ConnectCommand(form.NConfig, [commands] { commands->NCfgClick(); });
-    form.NConfig->setEnabled(true);
-    // Paste is offered only while the copied node is a node of the open map.
-    QObject::connect(form.NodeMenu, &QMenu::aboutToShow, commands,
-                     [&form] { form.NPaste->setEnabled(CopiedNodeIsValid(form.State())); });
-    form.NodeGrid->setAcceptDrops(true);
-    form.NodeGrid->installEventFilter(commands);
-    return commands;
+void EditingCommands::AcceptDrops(QWidget& grid) {
+    grid_ = &grid;
+    grid.setAcceptDrops(true);
+    grid.installEventFilter(this);
 }
 
 }  // namespace zelvane

@@ -1,5 +1,6 @@
 // The node menu's editing commands, files dropped on the grid, and the
-// settings dialog, connected to the main window in one place.
+// settings dialog. They reach the window through EditorHost; the window
+// connects its menu items to them.
 #pragma once
 
 #include <QObject>
@@ -9,12 +10,12 @@
 
 namespace zelvane {
 
-class TMForm;
+class EditorHost;
 
 class EditingCommands : public QObject {
     Q_OBJECT
 public:
-    explicit EditingCommands(TMForm& form);
+    EditingCommands(EditorHost& host, QObject* parent);
 
     void NEditClick();
     void NNewNodeClick();
@@ -25,7 +26,9 @@ public:
     void NAddFileClick();
     void NBrowseClick();
     void NCfgClick();
-    // A drop of `files` (map bytes) at `gridPos` (NodeGrid coordinates):
+    // Makes `grid` take dropped files and hands their drops to DropFiles.
+    void AcceptDrops(QWidget& grid);
+    // A drop of `files` (map bytes) at `gridPos` (grid coordinates):
     // SelNode becomes the node there (or 0); only the first file counts.
     // True when the paste-choice dialog is to open for it.
     bool DropFiles(const std::vector<std::string>& files, const QPoint& gridPos);
@@ -42,13 +45,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Status(const QString& text);
-
-    TMForm& form_;
+    EditorHost& host_;
+    QObject* grid_ = nullptr;  // whose drops are watched
 };
-
-// Connects every command above to the window's menus and makes the grid
-// accept dropped files. The object belongs to the window.
-EditingCommands* InstallEditingCommands(TMForm& form);
 
 }  // namespace zelvane

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "settings/PathHelpers.h"
 
 namespace zelvane {

@@ -4,7 +4,7 @@
 
 #include "exchange/ExchangeText.h"
 #include "exchange/MapJson.h"
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 
 namespace zelvane {
 namespace {

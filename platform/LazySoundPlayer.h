@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-#include "shell/SoundPlayer.h"
+#include "platform/SoundPlayer.h"
 
 namespace zelvane {
 

@@ -1,6 +1,6 @@
 #include "platform/QtText.h"
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 
 namespace zelvane {
 

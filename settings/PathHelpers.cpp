@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "settings/AnsiText.h"
 
 namespace zelvane {

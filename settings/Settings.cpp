@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "settings/IniFile.h"
 
 namespace zelvane {

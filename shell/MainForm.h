@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "dialogs/EditorHost.h"
 #include "settings/Settings.h"
 #include "store/Notifier.h"
 #include "view/MapState.h"
@@ -22,6 +23,7 @@ class QToolButton;
 
 namespace zelvane {
 
+class EditingCommands;
 class MapPreload;
 class NodeGridWidget;
 class Prompts;
@@ -37,7 +39,7 @@ struct MainFormDeps {
     MapPreload* preload = nullptr;      // the map read ahead at start-up, if any
 };
 
-class TMForm : public QWidget, public ViewUi, public Notifier {
+class TMForm : public QWidget, public ViewUi, public Notifier, public EditorHost {
     Q_OBJECT
 public:
     explicit TMForm(const MainFormDeps& deps = {}, QWidget* parent = nullptr);
@@ -77,15 +79,26 @@ public:
 
     // Runs `command` under the general error handler: an error ends the
     // command, shows the error box, and the program goes on. False on error.
-    bool Guarded(const std::function<void()>& command);
+    bool Guarded(const std::function<void()>& command) override;
     // Connects a menu item to its command (under the error handler) and lets
     // the node menu enable it.
     void ConnectCommand(QAction* item, std::function<void()> command);
 
-    MapState& State() { return state_; }
-    Settings& Config() { return settings_; }
-    Prompts& Ask() { return *prompts_; }
-    ShellLauncher* Launcher() { return launcher_; }
+    // EditorHost: what the dialogs and the editing commands use.
+    MapState& State() override { return state_; }
+    Settings& Config() override { return settings_; }
+    Prompts& Ask() override { return *prompts_; }
+    ShellLauncher* Launcher() override { return launcher_; }
+    Notifier& Notices() override { return *this; }
+    QWidget* DialogOwner() override { return this; }
+    void MapChanged() override;
+    bool CellAt(const QPoint& gridPos, int& col, int& row) const override;
+    void ShowStatus(const QString& text) override;
+    void SetPasteEnabled(bool enabled) override;
+    void ChangeHotKey(std::uint16_t hotKey) override;
+    void ColoursChanged() override;
+    void ApplySettings() override;
+
     bool Modified = false;
 
     // Controls, named as in the window's design.
@@ -116,6 +129,7 @@ private:
     void BuildNodeMenu();
     void WireGrid();
     void WireCommands();
+    void WireEditing();
     void LoadPictures();
     void UpdateNodeMenu();
     void RunAttachment(const TNode& node);

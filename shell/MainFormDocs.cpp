@@ -5,12 +5,12 @@
 #include <QDateTime>
 #include <QThread>
 
+#include "dialogs/AppInfo.h"
+#include "dialogs/NewForm.h"
+#include "dialogs/Prompts.h"
 #include "platform/QtText.h"
 #include "settings/PathHelpers.h"
-#include "shell/AppInfo.h"
 #include "shell/MainForm.h"
-#include "shell/NewForm.h"
-#include "shell/Prompts.h"
 #include "store/Compaction.h"
 #include "view/History.h"
 #include "view/Navigation.h"

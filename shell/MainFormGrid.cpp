@@ -7,16 +7,16 @@
 #include <QToolButton>
 #include <vector>
 
+#include "dialogs/AppInfo.h"
+#include "dialogs/Prompts.h"
+#include "grid/NodeGridWidget.h"
 #include "platform/ClipboardFiles.h"
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
+#include "platform/SoundPlayer.h"
 #include "settings/PathRules.h"
-#include "shell/AppInfo.h"
 #include "shell/MainForm.h"
-#include "shell/Prompts.h"
-#include "shell/SoundPlayer.h"
 #include "view/Navigation.h"
-#include "view/NodeGridWidget.h"
 #include "view/Search.h"
 
 namespace zelvane {

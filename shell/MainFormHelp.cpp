@@ -1,12 +1,12 @@
 // The Help menu: the read-me, the forum and the About box.
 #include <QDir>
 
+#include "dialogs/AboutForm.h"
+#include "dialogs/AppInfo.h"
+#include "dialogs/Prompts.h"
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
-#include "shell/AboutForm.h"
-#include "shell/AppInfo.h"
 #include "shell/MainForm.h"
-#include "shell/Prompts.h"
 
 namespace zelvane {
 

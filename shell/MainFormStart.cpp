@@ -6,18 +6,18 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include "dialogs/AppInfo.h"
+#include "dialogs/Prompts.h"
+#include "grid/NodeGridWidget.h"
 #include "platform/QtText.h"
+#include "platform/SoundPlayer.h"
 #include "settings/PathHelpers.h"
-#include "shell/AppInfo.h"
 #include "shell/MainForm.h"
 #include "shell/MainHotKey.h"
-#include "shell/Prompts.h"
-#include "shell/SoundPlayer.h"
 #include "shell/TrayIcon.h"
 #include "store/MapFile.h"
 #include "store/MapPreload.h"
 #include "view/Navigation.h"
-#include "view/NodeGridWidget.h"
 
 namespace zelvane {
 namespace {

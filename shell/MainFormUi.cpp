@@ -8,13 +8,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "editing/EditingCommands.h"
-#include "shell/AppInfo.h"
-#include "shell/MainForm.h"
-#include "shell/Prompts.h"
-#include "shell/SoundPlayer.h"
+#include "dialogs/AppInfo.h"
+#include "dialogs/Prompts.h"
+#include "grid/NodeGridWidget.h"
 #include "platform/LazySoundPlayer.h"
-#include "view/NodeGridWidget.h"
+#include "platform/SoundPlayer.h"
+#include "shell/MainForm.h"
 
 namespace zelvane {
 namespace {
@@ -73,7 +72,7 @@ TMForm::TMForm(const MainFormDeps& deps, QWidget* parent)
     StatusBar1->addWidget(StatusPanel, 1);
     WireGrid();
     WireCommands();
-    InstallEditingCommands(*this);
+    WireEditing();
 }
 
 void TMForm::BuildTopBar() {

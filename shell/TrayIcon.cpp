@@ -3,9 +3,9 @@
 #include <QIcon>
 #include <QSystemTrayIcon>
 
-#include "shell/AppInfo.h"
+#include "dialogs/AppInfo.h"
+#include "platform/WindowToggle.h"
 #include "shell/MainForm.h"
-#include "shell/WindowToggle.h"
 
 namespace zelvane {
 

@@ -3,12 +3,12 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "dialogs/AppInfo.h"
+#include "dialogs/Prompts.h"
 #include "platform/FontWarmUp.h"
 #include "platform/SingleInstance.h"
-#include "shell/AppInfo.h"
 #include "shell/AppSetup.h"
 #include "shell/MainForm.h"
-#include "shell/Prompts.h"
 #include "store/MapPreload.h"
 
 namespace {

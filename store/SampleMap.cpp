@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "store/FileError.h"
 #include "store/LinkList.h"
 #include "store/Links.h"

@@ -3,7 +3,7 @@
 #include <limits>
 #include <random>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "store/Links.h"
 #include "tools/MapGenerator.h"
 

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "store/LinkList.h"
 #include "store/Links.h"
 

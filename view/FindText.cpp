@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "view/Pinyin.h"
 
 namespace zelvane {

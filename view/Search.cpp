@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "view/Layout.h"
 
 namespace zelvane {

@@ -8,11 +8,11 @@
 #include <cstdlib>
 
 #include "bench/gui/FirstPaint.h"
+#include "grid/NodeGridWidget.h"
 #include "platform/FontWarmUp.h"
-#include "store/MapPreload.h"
 #include "shell/AppSetup.h"
 #include "shell/MainForm.h"
-#include "view/NodeGridWidget.h"
+#include "store/MapPreload.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;

@@ -11,9 +11,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "grid/NodeGridWidget.h"
 #include "settings/Settings.h"
 #include "shell/AppSetup.h"
-#include "view/NodeGridWidget.h"
 
 using namespace zelvane;
 

@@ -1,7 +1,7 @@
 // What the tray click, the hot key and the user's minimise do to the window.
 #include <gtest/gtest.h>
 
-#include "shell/WindowToggleRules.h"
+#include "platform/WindowToggleRules.h"
 
 namespace zelvane {
 namespace {

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QUrl>
 
-#include "editing/PasteForm.h"
+#include "dialogs/PasteForm.h"
 #include "shell/AppSetup.h"
 #include "tests/editing/EditFixture.h"
 

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QRadioButton>
 
-#include "editing/PasteForm.h"
+#include "dialogs/PasteForm.h"
 #include "shell/AppSetup.h"
 #include "store/Compaction.h"
 #include "store/LinkList.h"

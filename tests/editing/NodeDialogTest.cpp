@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "editing/AttribForm.h"
-#include "editing/NodeTime.h"
+#include "dialogs/AttribForm.h"
+#include "dialogs/NodeTime.h"
 #include "shell/AppSetup.h"
 #include "tests/editing/EditFixture.h"
 

@@ -5,14 +5,15 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 
-#include "settings/CfgForm.h"
-#include "settings/HotKeyEdit.h"
-#include "settings/HotKeyWord.h"
+#include "dialogs/CfgForm.h"
+#include "dialogs/HotKeyEdit.h"
+#include "dialogs/HotKeyWord.h"
+#include "grid/NodeGridWidget.h"
 #include "settings/IniFile.h"
 #include "shell/AppSetup.h"
 #include "shell/TrayIcon.h"
 #include "tests/editing/EditFixture.h"
-#include "view/NodeGridWidget.h"
+#include "tests/editing/StandInHost.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -34,8 +35,8 @@ private slots:
     void initTestCase() { SetUpApplication(*qApp); }
 
     void opensWithTheDefaults() {
-        EditRig r(MakeMap(1));
-        TCfgForm f(r.Form());
+        StandInHost host;
+        TCfgForm f(host);
         QCOMPARE(f.windowTitle(), QString("设置"));
         QCOMPARE(f.HotKey1->HotKey(), std::uint16_t(0x8057));
         QCOMPARE(f.HotKey1->keySequence(), QKeySequence("Alt+W"));
@@ -154,44 +155,44 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, width);
         QFETCH(QString, error);
-        EditRig r(MakeMap(1));
-        bool stayedOpen = false;
-        r.Then([&](QDialog& d) {
-            auto& f = As<TCfgForm>(d);
-            d.show();
-            f.MiniToTrayC->setChecked(false);
-            f.SoundC->setChecked(false);
-            f.WideEdit->setText(text);
-            f.OkButton->click();
-            stayedOpen = d.isVisible();
-            d.reject();
-        });
-        r.commands->NCfgClick();
-        const Settings& s = r.Form().Config();
+        WorkDir dir;
+        StandInHost host;
+        TCfgForm f(host);
+        f.show();
+        f.MiniToTrayC->setChecked(false);
+        f.SoundC->setChecked(false);
+        f.WideEdit->setText(text);
+        f.OkButton->click();
+        const Settings& s = host.settings;
         if (width == 0) {
-            QVERIFY(stayedOpen);
-            QCOMPARE(r.Prompts().errors.size(), 1);
-            QVERIFY2(r.Prompts().errors[0].contains(error), qPrintable(r.Prompts().errors[0]));
+            QVERIFY(f.isVisible());
+            QCOMPARE(host.prompts.errors.size(), 1);
+            QVERIFY2(host.prompts.errors[0].contains(error), qPrintable(host.prompts.errors[0]));
             QVERIFY(!s.MiniToTray);  // taken over before the width
             QVERIFY(s.SoundOn);      // not reached
             QCOMPARE(s.NodeWidth, std::uint16_t(100));
-            QVERIFY(!QFile::exists(r.dir.Path("zelvane.ini")));
+            QCOMPARE(host.calls, QStringList{"ChangeHotKey 8057"});  // nothing else applied
+            QVERIFY(!QFile::exists(dir.Path("zelvane.ini")));
         } else {
-            QVERIFY(!stayedOpen);
-            QVERIFY(r.Prompts().errors.isEmpty());
+            QVERIFY(!f.isVisible());
+            QVERIFY(host.prompts.errors.isEmpty());
             QCOMPARE(s.NodeWidth, std::uint16_t(width));
+            QCOMPARE(host.calls, (QStringList{"ChangeHotKey 8057", "ApplySettings"}));
+            QVERIFY(QFile::exists(dir.Path("zelvane.ini")));
         }
     }
 
     void escapeDoesNotClose() {
-        EditRig r(MakeMap(1));
-        TCfgForm f(r.Form());
+        WorkDir dir;
+        StandInHost host;
+        TCfgForm f(host);
         f.show();
         f.WideEdit->setFocus();
         QTest::keyClick(f.WideEdit, Qt::Key_Escape);
         QTest::keyClick(f.WideEdit, Qt::Key_Return);
         QVERIFY(f.isVisible());
-        QVERIFY(!QFile::exists(r.dir.Path("zelvane.ini")));
+        QVERIFY(host.calls.isEmpty());
+        QVERIFY(!QFile::exists(dir.Path("zelvane.ini")));
     }
 
     void hotKeyWords_data() {

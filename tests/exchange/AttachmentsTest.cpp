@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "exchange/Attachments.h"
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "support/MapBuilder.h"
 #include "support/TempDir.h"
 

@@ -6,7 +6,7 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "store/LinkCheck.h"
 #include "support/MapBuilder.h"
 #include "support/TempDir.h"

@@ -3,10 +3,10 @@
 #include <QCryptographicHash>
 #include <QPushButton>
 
+#include "dialogs/AboutForm.h"
+#include "dialogs/NewForm.h"
 #include "settings/Settings.h"
-#include "shell/AboutForm.h"
 #include "shell/AppSetup.h"
-#include "shell/NewForm.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
 

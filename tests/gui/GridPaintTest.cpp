@@ -6,11 +6,11 @@
 #include <QPainter>
 #include <QTest>
 
+#include "grid/CellPainter.h"
 #include "shell/AppSetup.h"
 #include "shell/MainForm.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
-#include "view/CellPainter.h"
 #include "view/Layout.h"
 #include "view/Navigation.h"
 

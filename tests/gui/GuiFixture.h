@@ -11,21 +11,21 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <deque>
 #include <functional>
 #include <memory>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
+#include "dialogs/Prompts.h"
+#include "grid/NodeGridWidget.h"
 #include "platform/ShellOpen.h"
+#include "platform/SoundPlayer.h"
 #include "shell/MainForm.h"
-#include "shell/Prompts.h"
-#include "shell/SoundPlayer.h"
 #include "store/MapFile.h"
 #include "store/MapPreload.h"
-#include "view/NodeGridWidget.h"
 
 namespace zelvane::testing {
 

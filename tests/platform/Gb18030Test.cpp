@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 
 namespace zelvane {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "settings/PathHelpers.h"
 #include "tests/settings/TempDir.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "settings/RunPaths.h"
 #include "settings/Settings.h"
 #include "tests/settings/ScopedEnv.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "store/FileError.h"

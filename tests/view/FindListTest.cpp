@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ViewFixture.h"
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "view/FindList.h"
 #include "view/Navigation.h"
 

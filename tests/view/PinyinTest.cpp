@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "view/Pinyin.h"
 
 namespace zelvane::testing {

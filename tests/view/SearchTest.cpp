@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewFixture.h"
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "view/History.h"
 #include "view/Navigation.h"
 #include "view/Search.h"

@@ -1,6 +1,6 @@
 #include "tools/map/Text.h"
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 
 namespace zelvane::maptool {
 namespace {

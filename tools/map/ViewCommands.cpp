@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 #include "store/MapFile.h"
 #include "tools/map/Commands.h"
 #include "tools/map/Text.h"

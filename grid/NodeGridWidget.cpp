@@ -1,4 +1,4 @@
-#include "view/NodeGridWidget.h"
+#include "grid/NodeGridWidget.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "view/CellPainter.h"
-#include "view/QtColor.h"
+#include "grid/CellPainter.h"
+#include "grid/QtColor.h"
 
 namespace zelvane {
 

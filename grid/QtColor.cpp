@@ -1,4 +1,4 @@
-#include "view/QtColor.h"
+#include "grid/QtColor.h"
 
 #include <QGuiApplication>
 

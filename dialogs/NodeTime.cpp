@@ -1,4 +1,4 @@
-#include "editing/NodeTime.h"
+#include "dialogs/NodeTime.h"
 
 #include <cmath>
 

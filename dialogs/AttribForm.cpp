@@ -1,4 +1,4 @@
-#include "editing/AttribForm.h"
+#include "dialogs/AttribForm.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -9,18 +9,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "editing/Confirm.h"
-#include "editing/LinkEdits.h"
-#include "editing/NodeTime.h"
+#include "dialogs/AppInfo.h"
+#include "dialogs/Confirm.h"
+#include "dialogs/EditorHost.h"
+#include "dialogs/NodeTime.h"
+#include "dialogs/PlaceWidget.h"
+#include "dialogs/Prompts.h"
+#include "grid/QtColor.h"
 #include "platform/FileInfo.h"
 #include "platform/QtText.h"
-#include "shell/AppInfo.h"
-#include "shell/MainForm.h"
-#include "shell/PlaceWidget.h"
-#include "shell/Prompts.h"
 #include "store/MapLayout.h"
 #include "view/Layout.h"
-#include "view/QtColor.h"
+#include "view/LinkEdits.h"
 
 namespace zelvane {
 namespace {
@@ -46,8 +46,8 @@ QPixmap UrlPicture() {
 
 }  // namespace
 
-TAForm::TAForm(TMForm& owner)
-    : ButtonsOnlyDialog(&owner), owner_(owner), nameColor_(kClWindowText) {
+TAForm::TAForm(EditorHost& owner)
+    : ButtonsOnlyDialog(owner.DialogOwner()), owner_(owner), nameColor_(kClWindowText) {
     SetUpDialog(*this, "AForm", QStringLiteral("属性"), 293, 216);
 
     NameEdit = Place(new QLineEdit(this), "NameEdit", 58, 8, 222, 21);
@@ -188,7 +188,7 @@ void TAForm::OKButtonClick() {
     const int sel = state.grid.SelNode;
     int target = sel;
     if (IsNewMode()) {
-        target = CreateLinkedNode(nodes, Word(sel), rbFather->isChecked(), owner_);
+        target = CreateLinkedNode(nodes, Word(sel), rbFather->isChecked(), owner_.Notices());
         if (target == 0) return;  // reported; the dialog stays open
     }
     TNode& node = nodes.Items[target];
@@ -200,7 +200,7 @@ void TAForm::OKButtonClick() {
     node.Param = std::move(values[2]);
     node.Note = std::move(values[3]);
     accept();
-    Relayout(state, owner_);
+    owner_.MapChanged();
 }
 
 bool TAForm::eventFilter(QObject* watched, QEvent* event) {

@@ -1,11 +1,11 @@
-#include "shell/Prompts.h"
+#include "dialogs/Prompts.h"
 
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 
-#include "shell/AppInfo.h"
+#include "dialogs/AppInfo.h"
 
 namespace zelvane {
 

@@ -1,4 +1,4 @@
-#include "view/AttachInfoCache.h"
+#include "grid/AttachInfoCache.h"
 
 #include "platform/FileInfo.h"
 

@@ -1,4 +1,4 @@
-#include "shell/WindowToggle.h"
+#include "platform/WindowToggle.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -6,7 +6,7 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
-#include "shell/WindowToggleRules.h"
+#include "platform/WindowToggleRules.h"
 
 namespace zelvane {
 namespace {

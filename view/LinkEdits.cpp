@@ -1,4 +1,4 @@
-#include "editing/LinkEdits.h"
+#include "view/LinkEdits.h"
 
 #include "store/LinkList.h"
 #include "store/Links.h"

@@ -1,8 +1,8 @@
-#include "settings/HotKeyEdit.h"
+#include "dialogs/HotKeyEdit.h"
 
 #include <QKeyEvent>
 
-#include "settings/HotKeyWord.h"
+#include "dialogs/HotKeyWord.h"
 
 namespace zelvane {
 

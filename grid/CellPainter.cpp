@@ -1,11 +1,11 @@
-#include "view/CellPainter.h"
+#include "grid/CellPainter.h"
 
 #include <QFontMetrics>
 #include <QHash>
 #include <algorithm>
 
+#include "grid/QtColor.h"
 #include "platform/QtText.h"
-#include "view/QtColor.h"
 
 namespace zelvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/HotKeyWord.h"
+#include "dialogs/HotKeyWord.h"
 
 #include <array>
 #include <utility>

@@ -1,6 +1,6 @@
 // Platforms without a foreground request here: show, raise and activate
 // (done by the caller) are all there is.
-#include "shell/WindowToggle.h"
+#include "platform/WindowToggle.h"
 
 namespace zelvane {
 

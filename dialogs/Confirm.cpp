@@ -1,9 +1,9 @@
-#include "editing/Confirm.h"
+#include "dialogs/Confirm.h"
 
 #include <QColorDialog>
 #include <QMessageBox>
 
-#include "shell/Prompts.h"
+#include "dialogs/Prompts.h"
 
 namespace zelvane {
 

@@ -6,9 +6,9 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "grid/AttachInfoCache.h"
+#include "grid/CellFaceCache.h"
 #include "settings/Settings.h"
-#include "view/AttachInfoCache.h"
-#include "view/CellFaceCache.h"
 #include "view/MapState.h"
 
 namespace zelvane {

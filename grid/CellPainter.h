@@ -8,8 +8,8 @@
 #include <QPixmap>
 #include <QRect>
 
-#include "view/AttachInfoCache.h"
-#include "view/CellFaceCache.h"
+#include "grid/AttachInfoCache.h"
+#include "grid/CellFaceCache.h"
 #include "view/MapState.h"
 
 namespace zelvane {

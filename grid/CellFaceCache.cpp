@@ -1,4 +1,4 @@
-#include "view/CellFaceCache.h"
+#include "grid/CellFaceCache.h"
 
 namespace zelvane {
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <cstdlib>
 
-#include "shell/WindowToggle.h"
+#include "platform/WindowToggle.h"
 
 namespace zelvane {
 

@@ -1,4 +1,4 @@
-#include "shell/NewForm.h"
+#include "dialogs/NewForm.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/WindowToggleRules.h"
+#include "platform/WindowToggleRules.h"
 
 namespace zelvane {
 

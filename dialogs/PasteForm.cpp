@@ -1,23 +1,22 @@
-#include "editing/PasteForm.h"
+#include "dialogs/PasteForm.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "editing/Confirm.h"
-#include "editing/EditingCommands.h"
-#include "editing/LinkEdits.h"
+#include "dialogs/Confirm.h"
+#include "dialogs/EditorHost.h"
+#include "dialogs/PlaceWidget.h"
+#include "dialogs/Prompts.h"
 #include "settings/PathHelpers.h"
-#include "shell/MainForm.h"
-#include "shell/PlaceWidget.h"
-#include "shell/Prompts.h"
 #include "store/Links.h"
 #include "view/Layout.h"
+#include "view/LinkEdits.h"
 
 namespace zelvane {
 
-TPForm::TPForm(TMForm& owner, EditingCommands& commands)
-    : QDialog(&owner), owner_(owner), commands_(commands) {
+TPForm::TPForm(EditorHost& owner, std::string* file, std::string programDir)
+    : QDialog(owner.DialogOwner()), owner_(owner), file_(file), programDir_(std::move(programDir)) {
     SetUpDialog(*this, "PForm", QStringLiteral("请选择粘贴内容"), 259, 140);
     btnOK = Place(new QPushButton(QStringLiteral("确定"), this), "btnOK", 176, 8, 75, 25);
     btnCancel = Place(new QPushButton(QStringLiteral("取消"), this), "btnCancel", 176, 39, 75, 25);
@@ -42,12 +41,12 @@ void TPForm::showEvent(QShowEvent* event) {
 }
 
 void TPForm::btnOKClick() {
-    if (commands_.PasteFromFile) {
+    if (file_) {
         if (!PlaceFile()) return;
     } else {
         PlaceNode();
     }
-    Relayout(owner_.State(), owner_);
+    owner_.MapChanged();
     accept();
 }
 
@@ -58,17 +57,17 @@ void TPForm::PlaceNode() {
     // A copied index that is no node of this map is never linked or read.
     if (!CopiedNodeIsValid(state) || !IsNodeOfMap(nodes, sel)) return;
     if (rbFather->isChecked()) {
-        AddLink(nodes, copied, sel, owner_);
+        AddLink(nodes, copied, sel, owner_.Notices());
     } else if (rbSon->isChecked()) {
-        AddLink(nodes, sel, copied, owner_);
+        AddLink(nodes, sel, copied, owner_.Notices());
     } else {
         SetAttach(owner_, nodes.Items[copied].Attach);
     }
 }
 
 bool TPForm::PlaceFile() {
-    std::string& file = commands_.DropFile;
-    if (owner_.Config().RelativePath) MakeRelativePath(file, commands_.ProgramDirBytes());
+    std::string& file = *file_;
+    if (owner_.Config().RelativePath) MakeRelativePath(file, programDir_);
     MapState& state = owner_.State();
     TNodes& nodes = state.Nodes();
     const int sel = state.grid.SelNode;
@@ -77,20 +76,20 @@ bool TPForm::PlaceFile() {
         SetAttach(owner_, file);
         return true;
     }
-    const Word fresh = CreateLinkedNode(nodes, Word(sel), rbFather->isChecked(), owner_);
+    const Word fresh = CreateLinkedNode(nodes, Word(sel), rbFather->isChecked(), owner_.Notices());
     if (fresh == 0) return false;
     nodes.Items[fresh].Name = FileTitle(file);
     nodes.Items[fresh].Attach = file;
     return true;
 }
 
-void SetAttach(TMForm& form, const std::string& path) {
+void SetAttach(EditorHost& host, const std::string& path) {
     if (path.empty()) return;
-    MapState& state = form.State();
+    MapState& state = host.State();
     if (!IsNodeOfMap(state.Nodes(), state.grid.SelNode)) return;
     TNode& node = state.Nodes().Items[state.grid.SelNode];
     if (!node.Attach.empty() &&
-        !ConfirmOkCancel(form.Ask(), &form, QStringLiteral("替换原有附件？"))) {
+        !ConfirmOkCancel(host.Ask(), host.DialogOwner(), QStringLiteral("替换原有附件？"))) {
         return;
     }
     node.Attach = path;

@@ -1,4 +1,4 @@
-#include "platform/Gb18030.h"
+#include "codec/Gb18030.h"
 
 #include <iconv.h>
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "dialogs/ButtonsOnlyDialog.h"
 #include "settings/Settings.h"
-#include "shell/ButtonsOnlyDialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -16,12 +16,12 @@ class QRadioButton;
 
 namespace zelvane {
 
-class TMForm;
+class EditorHost;
 
 class TAForm : public ButtonsOnlyDialog {
     Q_OBJECT
 public:
-    explicit TAForm(TMForm& owner);
+    explicit TAForm(EditorHost& owner);
 
     void PrepareNew();        // new mode: "新节点", rbSon, no time label
     void FillFrom(int node);  // edit mode: the node's fields and time
@@ -66,7 +66,7 @@ private:
     void SetNameColor(TColor colour);
     void ShowAttachIcon();
 
-    TMForm& owner_;
+    EditorHost& owner_;
     TColor nameColor_;
     QColor lastChosen_;  // where the colour dialog starts the next time
     Field fields_[4];    // name, attachment, parameters, note

@@ -1,4 +1,4 @@
-#include "settings/CfgForm.h"
+#include "dialogs/CfgForm.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -10,17 +10,13 @@
 #include <QPushButton>
 #include <stdexcept>
 
-#include "editing/Confirm.h"
-#include "settings/HotKeyEdit.h"
+#include "dialogs/Confirm.h"
+#include "dialogs/EditorHost.h"
+#include "dialogs/HotKeyEdit.h"
+#include "dialogs/PlaceWidget.h"
+#include "dialogs/Prompts.h"
+#include "grid/QtColor.h"
 #include "settings/IniFile.h"
-#include "shell/MainForm.h"
-#include "shell/MainHotKey.h"
-#include "shell/PlaceWidget.h"
-#include "shell/Prompts.h"
-#include "shell/TrayIcon.h"
-#include "view/Layout.h"
-#include "view/NodeGridWidget.h"
-#include "view/QtColor.h"
 
 namespace zelvane {
 namespace {
@@ -56,7 +52,7 @@ void PaintColorGlyph(QPushButton* button, TColor colour) {
     button->setIcon(QIcon(glyph));
 }
 
-TCfgForm::TCfgForm(TMForm& owner) : ButtonsOnlyDialog(&owner), owner_(owner) {
+TCfgForm::TCfgForm(EditorHost& owner) : ButtonsOnlyDialog(owner.DialogOwner()), owner_(owner) {
     SetUpDialog(*this, "CfgForm", QStringLiteral("设置"), 348, 196);
 
     GroupBox1 = Place(new QGroupBox(QStringLiteral("常规"), this), "GroupBox1", 199, 8, 139, 129);
@@ -125,7 +121,7 @@ void TCfgForm::PickColor(QPushButton* button, TColor& setting) {
     // In use from the next painting on, even if the dialog is cancelled.
     setting = ToTColor(*chosen);
     PaintColorGlyph(button, setting);
-    owner_.NodeGrid->update();
+    owner_.ColoursChanged();
 }
 
 void TCfgForm::OkButtonClick() {
@@ -134,9 +130,7 @@ void TCfgForm::OkButtonClick() {
 
 void TCfgForm::ApplyAndSave() {
     Settings& s = owner_.Config();
-    UnregisterMainHotKey(owner_);
-    s.HotKey = HotKey1->HotKey();
-    RegisterMainHotKey(owner_);  // a combination held elsewhere is not reported
+    owner_.ChangeHotKey(HotKey1->HotKey());  // a combination held elsewhere is not reported
     s.MiniToTray = MiniToTrayC->isChecked();
     s.RelativePath = RelativePathC->isChecked();
 
@@ -154,13 +148,9 @@ void TCfgForm::ApplyAndSave() {
                                      .toStdString());
     }
     s.NodeWidth = std::uint16_t(width);
-    // The grid takes the line colour, the column width and its size from the settings.
-    owner_.NodeGrid->ApplyGeometry();
-    owner_.PlaceGrid();
     s.SoundOn = SoundC->isChecked();
     s.ShowTray = chkTray->isChecked();
-    ApplyShowTray(owner_);
-    Relayout(owner_.State(), owner_);
+    owner_.ApplySettings();
     SaveDialogSettings(s);
 }
 

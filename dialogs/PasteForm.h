@@ -1,5 +1,5 @@
 // The paste-choice dialog "请选择粘贴内容": places the copied node (node mode)
-// or the file in DropFile (file mode) as a father, a son or an attachment.
+// or a file (file mode) as a father, a son or an attachment.
 #pragma once
 
 #include <QDialog>
@@ -11,13 +11,14 @@ class QRadioButton;
 
 namespace zelvane {
 
-class EditingCommands;
-class TMForm;
+class EditorHost;
 
 class TPForm : public QDialog {
     Q_OBJECT
 public:
-    TPForm(TMForm& owner, EditingCommands& commands);
+    // File mode when `file` is given: the file (map bytes) is made relative to
+    // `programDir` in place first when the settings ask for relative paths.
+    explicit TPForm(EditorHost& owner, std::string* file = nullptr, std::string programDir = {});
 
     void btnOKClick();
 
@@ -35,12 +36,13 @@ private:
     void PlaceNode();
     bool PlaceFile();  // false: the link was refused and the dialog stays open
 
-    TMForm& owner_;
-    EditingCommands& commands_;
+    EditorHost& owner_;
+    std::string* file_;
+    std::string programDir_;
 };
 
 // Gives SelNode the attachment `path` (map bytes); asks "替换原有附件？" first
 // when it has one. An empty path changes nothing.
-void SetAttach(TMForm& form, const std::string& path);
+void SetAttach(EditorHost& host, const std::string& path);
 
 }  // namespace zelvane

@@ -2,8 +2,8 @@
 // width and the five colours of the map view.
 #pragma once
 
+#include "dialogs/ButtonsOnlyDialog.h"
 #include "settings/Settings.h"
-#include "shell/ButtonsOnlyDialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -14,12 +14,12 @@ class QPushButton;
 namespace zelvane {
 
 class HotKeyEdit;
-class TMForm;
+class EditorHost;
 
 class TCfgForm : public ButtonsOnlyDialog {
     Q_OBJECT
 public:
-    explicit TCfgForm(TMForm& owner);
+    explicit TCfgForm(EditorHost& owner);
 
     void FormCreate();
     void OkButtonClick();
@@ -45,7 +45,7 @@ public:
 private:
     void ApplyAndSave();
 
-    TMForm& owner_;
+    EditorHost& owner_;
 };
 
 // Fills the button's 23 x 15 glyph with the colour. Its transparent colour

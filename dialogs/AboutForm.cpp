@@ -1,13 +1,13 @@
-#include "shell/AboutForm.h"
+#include "dialogs/AboutForm.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "dialogs/AppInfo.h"
+#include "dialogs/Prompts.h"
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
-#include "shell/AppInfo.h"
-#include "shell/Prompts.h"
 
 namespace zelvane {
 namespace {

@@ -1,0 +1,58 @@
+// A stand-in for the window that owns the dialogs: the map, the settings and
+// scripted prompts, and a record of what the dialogs asked the window to do.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include "dialogs/EditorHost.h"
+#include "tests/gui/GuiFixture.h"
+#include "tests/support/MapBuilder.h"
+
+namespace zelvane::testing {
+
+class StandInHost : public EditorHost {
+public:
+    explicit StandInHost(std::unique_ptr<TNodes> map = MakeMap(1)) {
+        state.nodes = std::move(map);
+        LoadSettings(settings, "/nonexistent/zelvane.ini");  // the defaults
+    }
+
+    MapState& State() override { return state; }
+    Settings& Config() override { return settings; }
+    Prompts& Ask() override { return prompts; }
+    ShellLauncher* Launcher() override { return &launcher; }
+    Notifier& Notices() override { return notices; }
+    QWidget* DialogOwner() override { return &owner; }
+    bool Guarded(const std::function<void()>& command) override {
+        try {
+            command();
+            return true;
+        } catch (const std::exception& e) {
+            prompts.Error(QString::fromUtf8(e.what()));
+        }
+        return false;
+    }
+    void MapChanged() override { calls << "MapChanged"; }
+    bool CellAt(const QPoint&, int&, int&) const override { return false; }
+    void ShowStatus(const QString& text) override { status << text; }
+    void SetPasteEnabled(bool enabled) override { pasteEnabled = enabled; }
+    void ChangeHotKey(std::uint16_t hotKey) override {
+        settings.HotKey = hotKey;
+        calls << QStringLiteral("ChangeHotKey %1").arg(hotKey, 0, 16);
+    }
+    void ColoursChanged() override { calls << "ColoursChanged"; }
+    void ApplySettings() override { calls << "ApplySettings"; }
+
+    MapState state;
+    Settings settings;
+    ScriptedPrompts prompts;
+    RecordingLauncher launcher;
+    RecordingNotifier notices;
+    QWidget owner;
+    QStringList calls;   // the window's steps the dialogs asked for, in order
+    QStringList status;  // status texts shown
+    bool pasteEnabled = false;
+};
+
+}  // namespace zelvane::testing
