@@ -7,12 +7,12 @@
 #include <QMimeData>
 #include <QWidget>
 
-#include "dialogs/AttribForm.h"
-#include "dialogs/CfgForm.h"
+#include "dialogs/AttributeDialog.h"
 #include "dialogs/Confirm.h"
 #include "dialogs/EditorHost.h"
-#include "dialogs/PasteForm.h"
+#include "dialogs/PasteDialog.h"
 #include "dialogs/Prompts.h"
+#include "dialogs/SettingsDialog.h"
 #include "platform/ClipboardFiles.h"
 #include "platform/ShellOpen.h"
 #include "settings/PathHelpers.h"
@@ -39,37 +39,37 @@ EditingCommands::EditingCommands(EditorHost& host, QObject* parent)
     : QObject(parent), host_(host) {}
 
 std::string EditingCommands::ProgramDirBytes() const {
-    return NativeToBytes(ProgramDir.isEmpty() ? QCoreApplication::applicationDirPath()
-                                              : ProgramDir);
+    return NativeToBytes(programDir_.isEmpty() ? QCoreApplication::applicationDirPath()
+                                               : programDir_);
 }
 
-void EditingCommands::NEditClick() {
+void EditingCommands::EditAttributes() {
     const int sel = host_.State().grid.SelNode;
     if (!IsNodeOfMap(host_.State().Nodes(), sel)) return;
-    TAForm dialog(host_);
+    AttributeDialog dialog(host_);
     dialog.FillFrom(sel);
     host_.Ask().RunDialog(dialog);
 }
 
-void EditingCommands::NNewNodeClick() {
+void EditingCommands::NewNode() {
     if (!IsNodeOfMap(host_.State().Nodes(), host_.State().grid.SelNode)) return;
-    TAForm dialog(host_);
+    AttributeDialog dialog(host_);
     dialog.PrepareNew();
     host_.Ask().RunDialog(dialog);
 }
 
-void EditingCommands::NDelectClick() {
+void EditingCommands::DeleteLink() {
     if (!ConfirmOkCancel(host_.Ask(), host_.DialogOwner(), QStringLiteral("删除此链接？"))) return;
     UnlinkSelectedCell(host_.State());
     host_.MapChanged();
 }
 
-void EditingCommands::NCopyClick() {
+void EditingCommands::CopyNode() {
     host_.State().CopiedNode = Word(host_.State().grid.SelNode);
     host_.SetPasteEnabled(CopiedNodeIsValid(host_.State()));
 }
 
-void EditingCommands::NPasteClick() {
+void EditingCommands::PasteNode() {
     MapState& state = host_.State();
     if (!CopiedNodeIsValid(state)) {
         // The copied node belonged to a map that is no longer open.
@@ -81,38 +81,38 @@ void EditingCommands::NPasteClick() {
         host_.Ask().Warning(QStringLiteral("请不要粘贴到节点本身！"));
         return;
     }
-    PasteFromFile = false;
+    pasteFromFile_ = false;
     ShowPasteDialog();
 }
 
 void EditingCommands::ShowPasteDialog() {
     if (!IsNodeOfMap(host_.State().Nodes(), host_.State().grid.SelNode)) return;
-    TPForm dialog(host_, PasteFromFile ? &DropFile : nullptr,
-                  PasteFromFile ? ProgramDirBytes() : std::string());
+    PasteDialog dialog(host_, pasteFromFile_ ? &dropFile_ : nullptr,
+                       pasteFromFile_ ? ProgramDirBytes() : std::string());
     host_.Ask().RunDialog(dialog);
 }
 
-void EditingCommands::NPasteFileClick() {
+void EditingCommands::PasteFile() {
     std::vector<std::string> files;
     GetClipboardFiles(files);
     if (files.empty() || files.front().empty()) {
         host_.ShowStatus(QStringLiteral("剪贴板中没有文件"));
         return;
     }
-    DropFile = files.front();
-    PasteFromFile = true;
+    dropFile_ = files.front();
+    pasteFromFile_ = true;
     ShowPasteDialog();
 }
 
-void EditingCommands::NAddFileClick() {
+void EditingCommands::AddFile() {
     const QString chosen = host_.Ask().OpenFileName(kAllFilesFilter);
     if (chosen.isEmpty()) return;
-    DropFile = NativeToBytes(chosen);
-    PasteFromFile = true;
+    dropFile_ = NativeToBytes(chosen);
+    pasteFromFile_ = true;
     ShowPasteDialog();
 }
 
-void EditingCommands::NBrowseClick() {
+void EditingCommands::BrowseAttachFolder() {
     const int sel = host_.State().grid.SelNode;
     if (!IsNodeOfMap(host_.State().Nodes(), sel)) return;
     const std::string folder = GetAttachFolder(host_.State().Nodes().Items[sel].Attach);
@@ -124,8 +124,8 @@ void EditingCommands::NBrowseClick() {
     if (!result.ok) host_.Ask().Error(result.error);
 }
 
-void EditingCommands::NCfgClick() {
-    TCfgForm dialog(host_);
+void EditingCommands::EditSettings() {
+    SettingsDialog dialog(host_);
     host_.Ask().RunDialog(dialog);
 }
 
@@ -135,8 +135,8 @@ bool EditingCommands::DropFiles(const std::vector<std::string>& files, const QPo
     int col, row;
     g.SelNode = host_.CellAt(gridPos, col, row) ? g.CellNode[col][row] : 0;
     if (!IsNodeOfMap(host_.State().Nodes(), g.SelNode)) return false;
-    DropFile = files.front();
-    PasteFromFile = true;
+    dropFile_ = files.front();
+    pasteFromFile_ = true;
     return true;
 }
 

@@ -17,15 +17,17 @@ class EditingCommands : public QObject {
 public:
     EditingCommands(EditorHost& host, QObject* parent);
 
-    void NEditClick();
-    void NNewNodeClick();
-    void NDelectClick();
-    void NCopyClick();
-    void NPasteClick();
-    void NPasteFileClick();
-    void NAddFileClick();
-    void NBrowseClick();
-    void NCfgClick();
+    // The node menu's items, on the selected node (SelNode).
+    void EditAttributes();
+    void NewNode();
+    void DeleteLink();  // the link between the selected cell and its chain node
+    void CopyNode();
+    void PasteNode();
+    void PasteFile();  // the first file on the clipboard
+    void AddFile();    // a file chosen in the file dialog
+    void BrowseAttachFolder();
+    // The Start menu's settings item.
+    void EditSettings();
     // Makes `grid` take dropped files and hands their drops to DropFiles.
     void AcceptDrops(QWidget& grid);
     // A drop of `files` (map bytes) at `gridPos` (grid coordinates):
@@ -34,12 +36,10 @@ public:
     bool DropFiles(const std::vector<std::string>& files, const QPoint& gridPos);
     void ShowPasteDialog();
 
+    // The folder relative paths start from; by default the program file's.
+    void SetProgramDir(const QString& dir) { programDir_ = dir; }
     // The program's folder as map bytes, for relative paths.
     std::string ProgramDirBytes() const;
-
-    std::string DropFile;        // the file being placed
-    bool PasteFromFile = false;  // the paste-choice dialog places DropFile
-    QString ProgramDir;          // default: the program file's folder
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +47,9 @@ protected:
 private:
     EditorHost& host_;
     QObject* grid_ = nullptr;  // whose drops are watched
+    QString programDir_;
+    std::string dropFile_;        // the file being placed
+    bool pasteFromFile_ = false;  // the paste-choice dialog places dropFile_
 };
 
 }  // namespace zelvane

@@ -1,4 +1,4 @@
-// The map grid `NodeGrid`: 11 x 29 cells painted by the program itself, and
+// The map grid: 11 x 29 cells painted by the program itself, and
 // the pointer: the cell under the mouse and the cell of the last press.
 #pragma once
 

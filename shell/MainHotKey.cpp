@@ -1,7 +1,7 @@
 #include "shell/MainHotKey.h"
 
 #include "platform/GlobalHotKey.h"
-#include "shell/MainForm.h"
+#include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 
 namespace zelvane {
@@ -9,28 +9,28 @@ namespace {
 
 const QString kHotKeyName = QStringLiteral("MainHotKey");
 
-GlobalHotKey* FindHotKey(TMForm& form) {
-    return form.findChild<GlobalHotKey*>(kHotKeyName, Qt::FindDirectChildrenOnly);
+GlobalHotKey* FindHotKey(MainWindow& window) {
+    return window.findChild<GlobalHotKey*>(kHotKeyName, Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace
 
-bool RegisterMainHotKey(TMForm& form) {
-    GlobalHotKey* key = FindHotKey(form);
+bool RegisterMainHotKey(MainWindow& window) {
+    GlobalHotKey* key = FindHotKey(window);
     if (!key) {
-        key = new GlobalHotKey(&form);
+        key = new GlobalHotKey(&window);
         key->setObjectName(kHotKeyName);
         // Queued: the press is read inside X event processing; the toggle
         // runs after it, as any other message of the loop.
         QObject::connect(
-            key, &GlobalHotKey::activated, &form, [&form] { TrayIcon1Click(form); },
+            key, &GlobalHotKey::activated, &window, [&window] { ToggleMainWindow(window); },
             Qt::QueuedConnection);
     }
-    return key->Register(form.Config().HotKey) == HotKeyResult::Registered;
+    return key->Register(window.Config().HotKey) == HotKeyResult::Registered;
 }
 
-void UnregisterMainHotKey(TMForm& form) {
-    if (GlobalHotKey* key = FindHotKey(form)) key->Unregister();
+void UnregisterMainHotKey(MainWindow& window) {
+    if (GlobalHotKey* key = FindHotKey(window)) key->Unregister();
 }
 
 }  // namespace zelvane

@@ -4,13 +4,13 @@
 
 namespace zelvane {
 
-class TMForm;
+class MainWindow;
 
-// Registers form.Config().HotKey for the window, replacing any earlier
+// Registers window.Config().HotKey for the window, replacing any earlier
 // registration. A combination that another program holds fails silently
 // (false); the tray icon still works.
-bool RegisterMainHotKey(TMForm& form);
+bool RegisterMainHotKey(MainWindow& window);
 // Drops the window's hot key; harmless when none is registered.
-void UnregisterMainHotKey(TMForm& form);
+void UnregisterMainHotKey(MainWindow& window);
 
 }  // namespace zelvane

@@ -5,36 +5,36 @@
 
 #include "dialogs/AppInfo.h"
 #include "platform/WindowToggle.h"
-#include "shell/MainForm.h"
+#include "shell/MainWindow.h"
 
 namespace zelvane {
 
-TrayIcon::TrayIcon(TMForm& form)
-    : QObject(&form), TrayIcon1(new QSystemTrayIcon(this)), form_(form) {
+TrayIcon::TrayIcon(MainWindow& window)
+    : QObject(&window), icon_(new QSystemTrayIcon(this)), window_(window) {
     setObjectName(QStringLiteral("TrayIcon"));
-    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
-    TrayIcon1->setIcon(QIcon(QStringLiteral(":/zelvane16.png")));
-    TrayIcon1->setToolTip(kAppTitle);
-    TrayIcon1->setContextMenu(form.StartMenu);
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+    icon_->setObjectName(QStringLiteral("trayIcon"));
+    icon_->setIcon(QIcon(QStringLiteral(":/zelvane16.png")));
+    icon_->setToolTip(kAppTitle);
+    icon_->setContextMenu(window.Controls().startMenu);
+    connect(icon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 // Every left click toggles, also the second one of a quick pair.
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-                    TrayIcon1Click(form_);
+                    ToggleMainWindow(window_);
             });
 }
 
-TrayIcon& SetUpTrayIcon(TMForm& form) {
-    if (auto* existing = form.findChild<TrayIcon*>(QString(), Qt::FindDirectChildrenOnly))
+TrayIcon& SetUpTrayIcon(MainWindow& window) {
+    if (auto* existing = window.findChild<TrayIcon*>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
-    WatchMinimiseToTray(form, [&form] { return form.Config().MiniToTray; });
-    return *new TrayIcon(form);
+    WatchMinimiseToTray(window, [&window] { return window.Config().MiniToTray; });
+    return *new TrayIcon(window);
 }
 
-void ApplyShowTray(TMForm& form) {
-    SetUpTrayIcon(form).TrayIcon1->setVisible(form.Config().ShowTray);
+void ApplyShowTray(MainWindow& window) {
+    SetUpTrayIcon(window).Icon().setVisible(window.Config().ShowTray);
 }
 
-void TrayIcon1Click(TMForm& form) { ToggleWindow(form, form.Config().MiniToTray); }
+void ToggleMainWindow(MainWindow& window) { ToggleWindow(window, window.Config().MiniToTray); }
 
 }  // namespace zelvane

@@ -8,25 +8,26 @@ class QSystemTrayIcon;
 
 namespace zelvane {
 
-class TMForm;
+class MainWindow;
 
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    explicit TrayIcon(TMForm& form);  // a child of the form; hidden until ShowTray
+    explicit TrayIcon(MainWindow& window);  // a child of the window; hidden until ShowTray
 
-    QSystemTrayIcon* TrayIcon1;
+    QSystemTrayIcon& Icon() const { return *icon_; }
 
 private:
-    TMForm& form_;
+    QSystemTrayIcon* icon_;
+    MainWindow& window_;
 };
 
-// Creates the form's tray icon (once) and makes a minimised form hide itself
-// when minimise to tray is on.
-TrayIcon& SetUpTrayIcon(TMForm& form);
+// Creates the window's tray icon (once) and makes a minimised window hide
+// itself when minimise to tray is on.
+TrayIcon& SetUpTrayIcon(MainWindow& window);
 // Shows or hides the tray icon as the setting ShowTray says.
-void ApplyShowTray(TMForm& form);
-// The toggle of the tray icon and the hot key.
-void TrayIcon1Click(TMForm& form);
+void ApplyShowTray(MainWindow& window);
+// The toggle of the tray icon and the hot key: minimise, or restore in front.
+void ToggleMainWindow(MainWindow& window);
 
 }  // namespace zelvane

@@ -8,7 +8,7 @@
 #include "platform/FontWarmUp.h"
 #include "platform/SingleInstance.h"
 #include "shell/AppSetup.h"
-#include "shell/MainForm.h"
+#include "shell/MainWindow.h"
 #include "store/MapPreload.h"
 
 namespace {
@@ -43,12 +43,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     zelvane::SetUpApplication(app);
-    zelvane::MainFormDeps deps;
+    zelvane::MainWindowDeps deps;
     deps.preload = &preload;
-    zelvane::TMForm form(deps);
-    form.FormCreate();
+    zelvane::MainWindow form(deps);
+    form.StartUp();
     form.show();
     const int code = app.exec();
-    form.FormDestroy();
+    form.ShutDown();
     return code;
 }

@@ -11,7 +11,7 @@
 #include "grid/NodeGridWidget.h"
 #include "platform/FontWarmUp.h"
 #include "shell/AppSetup.h"
-#include "shell/MainForm.h"
+#include "shell/MainWindow.h"
 #include "store/MapPreload.h"
 
 int main(int argc, char** argv) {
@@ -28,12 +28,12 @@ int main(int argc, char** argv) {
     phase("app");
     zelvane::SetUpApplication(app);
     phase("setup");
-    zelvane::MainFormDeps deps;
+    zelvane::MainWindowDeps deps;
     deps.preload = &preload;
-    zelvane::TMForm form(deps);
+    zelvane::MainWindow form(deps);
     phase("window");
-    form.NodeGrid->installEventFilter(&probe);
-    form.FormCreate();
+    form.Controls().grid->installEventFilter(&probe);
+    form.StartUp();
     phase("created");
     form.show();
     phase("shown");

@@ -8,7 +8,7 @@
 #include <QDir>
 
 #include "platform/LazySoundPlayer.h"
-#include "shell/MainForm.h"
+#include "shell/MainWindow.h"
 #include "tools/MapGenerator.h"
 #include "view/Navigation.h"
 
@@ -16,13 +16,13 @@ using namespace zelvane;
 
 namespace {
 
-TMForm& Form() {
-    static TMForm* form = [] {
+MainWindow& Form() {
+    static MainWindow* form = [] {
         // The program's own sound player, with the module from the build.
         static LazySoundPlayer player(QStringLiteral(ZELVANE_SOUND_MODULE_DIR));
-        MainFormDeps deps;
+        MainWindowDeps deps;
         deps.sound = &player;
-        auto* f = new TMForm(deps);
+        auto* f = new MainWindow(deps);
         f->State().nodes = MakeRandomMap({});
         f->show();
         return f;
@@ -31,7 +31,7 @@ TMForm& Form() {
 }
 
 void BM_Relayout(benchmark::State& bench) {
-    TMForm& form = Form();
+    MainWindow& form = Form();
     form.Config().SoundOn = bench.range(0) != 0;
     const int count = form.State().Nodes().Count;
     int node = 1;

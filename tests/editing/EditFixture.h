@@ -23,7 +23,7 @@ public:
             ShowInCentre(Form().State(), Form().State().Nodes().Root, Form());
         }
         commands = Form().findChild<EditingCommands*>();
-        commands->ProgramDir = dir.Path(QStringLiteral("program"));
+        commands->SetProgramDir(dir.Path(QStringLiteral("program")));
         rig_.prompts.onDialog = [this](QDialog& d) {
             shown << QString::fromLatin1(d.metaObject()->className());
             if (auto* box = qobject_cast<QMessageBox*>(&d)) boxTexts << box->text();
@@ -37,7 +37,7 @@ public:
         };
     }
 
-    TMForm& Form() { return *rig_.form; }
+    MainWindow& Form() { return *rig_.form; }
     FormRig& Rig() { return rig_; }
     ScriptedPrompts& Prompts() { return rig_.prompts; }
     TNodes& Nodes() { return Form().State().Nodes(); }

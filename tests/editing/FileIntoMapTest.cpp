@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QUrl>
 
-#include "dialogs/PasteForm.h"
+#include "dialogs/PasteDialog.h"
 #include "shell/AppSetup.h"
 #include "tests/editing/EditFixture.h"
 
@@ -27,7 +27,7 @@ QMimeData* FilesData(const QStringList& paths) {
 // Enter, move and drop at the cell, as a file manager's drag does.
 Qt::DropAction Drop(EditRig& r, int col, int row, const QStringList& paths) {
     std::unique_ptr<QMimeData> data(FilesData(paths));
-    QWidget* grid = r.Form().NodeGrid;
+    QWidget* grid = r.Form().Controls().grid;
     const QPointF pos = r.Rig().CellPoint(col, row, 20);
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
     QDragEnterEvent enter(pos.toPoint(), offered, data.get(), Qt::LeftButton, {});
@@ -40,9 +40,9 @@ Qt::DropAction Drop(EditRig& r, int col, int row, const QStringList& paths) {
 }
 
 void Choose(QDialog& d, const char* choice) {
-    auto& p = As<TPForm>(d);
+    auto& p = As<PasteDialog>(d);
     d.findChild<QRadioButton*>(choice)->setChecked(true);
-    p.btnOKClick();
+    p.OkClicked();
 }
 
 void Touch(const QString& path) {
@@ -64,11 +64,11 @@ private slots:
                                 r.dir.Path("c.txt")};
         for (const QString& f : files) Touch(f);
         r.Then([](QDialog& d) {
-            QVERIFY(As<TPForm>(d).rbSon->isChecked());
-            Choose(d, "rbSon");
+            QVERIFY(As<PasteDialog>(d).Controls().sonChoice->isChecked());
+            Choose(d, "sonChoice");
         });
         QCOMPARE(Drop(r, 6, 14, files), Qt::CopyAction);  // never a move
-        QCOMPARE(r.shown, QStringList{"zelvane::TPForm"});
+        QCOMPARE(r.shown, QStringList{"zelvane::PasteDialog"});
         QCOMPARE(r.Grid().SelNode, 2);
         QCOMPARE(r.Nodes().Count, Word(3));
         const TNode& fresh = r.Nodes().Items[3];
@@ -97,7 +97,7 @@ private slots:
         data->setText("just text");
         QDragEnterEvent enter(r.Rig().CellPoint(5, 14, 20), Qt::CopyAction, data.get(),
                               Qt::LeftButton, {});
-        QApplication::sendEvent(r.Form().NodeGrid, &enter);
+        QApplication::sendEvent(r.Form().Controls().grid, &enter);
         QVERIFY(!enter.isAccepted());
     }
 
@@ -105,13 +105,13 @@ private slots:
         QTest::addColumn<bool>("relative");
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("expected");  // relative to the working folder, or full
-        QTest::newRow("off, son") << false << "rbSon"
+        QTest::newRow("off, son") << false << "sonChoice"
                                   << "";
-        QTest::newRow("on, son") << true << "rbSon"
+        QTest::newRow("on, son") << true << "sonChoice"
                                  << "./docs/x.y.txt";
-        QTest::newRow("on, father") << true << "rbFather"
+        QTest::newRow("on, father") << true << "fatherChoice"
                                     << "./docs/x.y.txt";
-        QTest::newRow("on, attach") << true << "rbAttach"
+        QTest::newRow("on, attach") << true << "attachChoice"
                                     << "./docs/x.y.txt";
     }
     void pasteFileWithRelativePathOnAndOff() {
@@ -125,10 +125,10 @@ private slots:
         QApplication::clipboard()->setMimeData(FilesData({file, r.dir.Path("second.txt")}));
         r.Select(6, 14);
         r.Then([&](QDialog& d) { Choose(d, choice.toLatin1().constData()); });
-        r.commands->NPasteFileClick();
+        r.commands->PasteFile();
         const std::string path = expected.isEmpty() ? file.toStdString() : expected.toStdString();
         const TNodes& n = r.Nodes();
-        if (choice == "rbAttach") {
+        if (choice == "attachChoice") {
             QCOMPARE(n.Count, Word(2));
             QCOMPARE(n.Items[2].Attach, path);
             return;
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(n.Count, Word(3));
         QCOMPARE(n.Items[3].Attach, path);
         QCOMPARE(n.Items[3].Name, std::string("x.y"));
-        if (choice == "rbFather") {
+        if (choice == "fatherChoice") {
             QCOMPARE(Entries(n.Items[2].Fathers), (std::vector<Word>{1, 3}));
         } else {
             QCOMPARE(Entries(n.Items[2].Sons), std::vector<Word>{3});
@@ -147,9 +147,9 @@ private slots:
         EditRig r(MakeMap(2, {{1, 2}}));
         QApplication::clipboard()->setText("no files");
         r.Select(6, 14);
-        r.commands->NPasteFileClick();
+        r.commands->PasteFile();
         QVERIFY(r.shown.isEmpty());
-        QVERIFY(!r.Form().StatusPanel->text().isEmpty());
+        QVERIFY(!r.Form().Controls().statusText->text().isEmpty());
         QCOMPARE(r.Nodes().Count, Word(2));
     }
 
@@ -166,12 +166,12 @@ private slots:
         Touch(file);
         r.Prompts().openNames.push_back(file);
         r.Select(6, 14);
-        r.Then([](QDialog& d) { Choose(d, "rbAttach"); });
-        r.commands->NAddFileClick();
+        r.Then([](QDialog& d) { Choose(d, "attachChoice"); });
+        r.commands->AddFile();
         QCOMPARE(r.Nodes().Items[2].Attach,
                  relative ? std::string("../outside.txt") : file.toStdString());
         // A cancelled file dialog does nothing.
-        r.commands->NAddFileClick();
+        r.commands->AddFile();
         QCOMPARE(r.shown.size(), 1);
     }
 
@@ -183,12 +183,12 @@ private slots:
         r.Prompts().openNames.push_back(r.dir.Path("f.txt"));
         r.Select(5, 14);
         r.Then([&](QDialog& d) {
-            Choose(d, "rbSon");
+            Choose(d, "sonChoice");
             QCOMPARE(d.result(), int(QDialog::Rejected));
             QCOMPARE(r.Nodes().Count, Word(16));
-            Choose(d, "rbFather");
+            Choose(d, "fatherChoice");
         });
-        r.commands->NAddFileClick();
+        r.commands->AddFile();
         QCOMPARE(r.Prompts().warnings, QStringList{"容纳的节点数目已满！"});
         QCOMPARE(r.Nodes().Count, Word(17));
         QCOMPARE(Entries(r.Nodes().Items[1].Fathers), std::vector<Word>{17});
@@ -215,10 +215,10 @@ private slots:
         const QString full = attach.startsWith("http") ? attach : r.dir.Path(attach);
         r.Nodes().Items[2].Attach = full.toStdString();
         r.Select(6, 14);
-        r.commands->NBrowseClick();
+        r.commands->BrowseAttachFolder();
         if (folder.isEmpty()) {
             QVERIFY(r.Rig().launcher.urls.isEmpty());
-            QVERIFY(!r.Form().StatusPanel->text().isEmpty());
+            QVERIFY(!r.Form().Controls().statusText->text().isEmpty());
         } else {
             QCOMPARE(r.Rig().launcher.urls.size(), 1);
             QCOMPARE(QDir(r.Rig().launcher.urls[0].toLocalFile()).canonicalPath(),

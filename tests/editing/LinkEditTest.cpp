@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QRadioButton>
 
-#include "dialogs/PasteForm.h"
+#include "dialogs/PasteDialog.h"
 #include "shell/AppSetup.h"
 #include "store/Compaction.h"
 #include "store/LinkList.h"
@@ -67,7 +67,7 @@ private slots:
         QVERIFY(r.Grid().SelNode == father || r.Grid().SelNode == son);
         const TNodes before = r.Nodes();
         r.ThenBox(QMessageBox::Ok);
-        r.commands->NDelectClick();
+        r.commands->DeleteLink();
         QCOMPARE(r.boxTexts, QStringList{"删除此链接？"});
         const TNodes& n = r.Nodes();
         QVERIFY(!FindInList(n.Items[father].Sons, Word(son)));
@@ -83,7 +83,7 @@ private slots:
         r.Select(3, 11);  // node 6, position 4 of node 2's fathers
         QCOMPARE(r.Grid().SelNode, 6);
         r.ThenBox(QMessageBox::Ok);
-        r.commands->NDelectClick();
+        r.commands->DeleteLink();
         const TNode& two = r.Nodes().Items[2];
         // Fathers were 1:3 2:4 ... after the layout put 3 first; weights 10..60.
         QCOMPARE(Entries(two.Fathers), (std::vector<Word>{3, 4, 5, 7, 8}));
@@ -106,7 +106,7 @@ private slots:
         r.Select(col, row);
         const TNodes before = r.Nodes();
         r.ThenBox(QMessageBox::StandardButton(answer));
-        r.commands->NDelectClick();
+        r.commands->DeleteLink();
         QVERIFY(r.Nodes() == before);
     }
 
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(Entries(r.Nodes().Items[2].Sons), (std::vector<Word>{5, 3}));
         r.Select(6, 14);  // shows 3, which is entry 2 of 2's sons, not entry 1
         r.ThenBox(QMessageBox::Ok);
-        r.commands->NDelectClick();
+        r.commands->DeleteLink();
         QCOMPARE(Entries(r.Nodes().Items[2].Sons), std::vector<Word>{5});
         QVERIFY(Entries(r.Nodes().Items[3].Fathers).empty());
         QCOMPARE(Entries(r.Nodes().Items[5].Fathers), std::vector<Word>{2});
@@ -155,15 +155,15 @@ private slots:
         r.Grid().SelNode = selNode;
         const TNodes before = r.Nodes();
         r.ThenBox(QMessageBox::Ok);
-        r.commands->NDelectClick();
+        r.commands->DeleteLink();
         QVERIFY(r.Nodes() == before);
     }
 
     void pasteAsFatherSonOrAttachment_data() {
         QTest::addColumn<QString>("choice");
-        QTest::newRow("father") << "rbFather";
-        QTest::newRow("son") << "rbSon";
-        QTest::newRow("attach") << "rbAttach";
+        QTest::newRow("father") << "fatherChoice";
+        QTest::newRow("son") << "sonChoice";
+        QTest::newRow("attach") << "attachChoice";
     }
     void pasteAsFatherSonOrAttachment() {
         QFETCH(QString, choice);
@@ -171,24 +171,25 @@ private slots:
         map->Items[3].Attach = "a.txt";
         map->Items[3].Param = "-z";
         EditRig r(std::move(map));
-        QVERIFY(!r.Form().NPaste->isEnabled());
+        QVERIFY(!r.Form().Controls().pasteNodeAction->isEnabled());
         r.Select(6, 15);  // node 3
-        r.commands->NCopyClick();
-        QVERIFY(r.Form().NPaste->isEnabled());
+        r.commands->CopyNode();
+        QVERIFY(r.Form().Controls().pasteNodeAction->isEnabled());
         r.Select(6, 14);  // node 2
         r.Then([&](QDialog& d) {
-            auto& p = As<TPForm>(d);
-            QVERIFY(p.rbSon->isChecked());
+            auto& p = As<PasteDialog>(d);
+            QVERIFY(p.Controls().sonChoice->isChecked());
             d.findChild<QRadioButton*>(choice)->setChecked(true);
-            p.btnOKClick();
+            p.OkClicked();
         });
-        r.commands->NPasteClick();
-        QCOMPARE(r.shown, QStringList{"zelvane::TPForm"});  // no question for an empty attachment
+        r.commands->PasteNode();
+        QCOMPARE(r.shown,
+                 QStringList{"zelvane::PasteDialog"});  // no question for an empty attachment
         const TNodes& n = r.Nodes();
-        if (choice == "rbFather") {
+        if (choice == "fatherChoice") {
             QCOMPARE(Entries(n.Items[2].Fathers), (std::vector<Word>{1, 3}));
             QCOMPARE(Entries(n.Items[3].Sons), std::vector<Word>{2});
-        } else if (choice == "rbSon") {
+        } else if (choice == "sonChoice") {
             QCOMPARE(Entries(n.Items[2].Sons), std::vector<Word>{3});
             QCOMPARE(Entries(n.Items[3].Fathers), (std::vector<Word>{1, 2}));
         } else {
@@ -212,14 +213,14 @@ private slots:
         map->Items[2].Attach = "old.txt";
         EditRig r(std::move(map));
         r.Select(6, 15);
-        r.commands->NCopyClick();
+        r.commands->CopyNode();
         r.Select(6, 14);
         r.Then([&](QDialog& d) {
-            As<TPForm>(d).rbAttach->setChecked(true);
-            As<TPForm>(d).btnOKClick();
+            As<PasteDialog>(d).Controls().attachChoice->setChecked(true);
+            As<PasteDialog>(d).OkClicked();
         });
         r.ThenBox(QMessageBox::StandardButton(answer));
-        r.commands->NPasteClick();
+        r.commands->PasteNode();
         QCOMPARE(r.boxTexts, QStringList{"替换原有附件？"});
         QCOMPARE(r.Nodes().Items[2].Attach, expected.toStdString());
     }
@@ -227,15 +228,15 @@ private slots:
     void pasteOntoItselfOrAnExistingLink() {
         EditRig r(MakeMap(3, {{1, 2}, {1, 3}}));
         r.Select(6, 14);
-        r.commands->NCopyClick();
-        r.commands->NPasteClick();  // onto itself: refused before any dialog
+        r.commands->CopyNode();
+        r.commands->PasteNode();  // onto itself: refused before any dialog
         QCOMPARE(r.Prompts().warnings, QStringList{"请不要粘贴到节点本身！"});
         QVERIFY(r.shown.isEmpty());
 
         r.Select(5, 14);  // node 1 already has 2 as a son
         const TNodes before = r.Nodes();
-        r.Then([](QDialog& d) { As<TPForm>(d).btnOKClick(); });
-        r.commands->NPasteClick();
+        r.Then([](QDialog& d) { As<PasteDialog>(d).OkClicked(); });
+        r.commands->PasteNode();
         QCOMPARE(r.Prompts().warnings.last(), QString("节点已存在！"));
         QVERIFY(r.Nodes() == before);
     }
@@ -243,13 +244,13 @@ private slots:
     void pasteFatherOfItsOwnSonMakesBothWays() {
         EditRig r(MakeMap(2, {{1, 2}}));
         r.Select(5, 14);
-        r.commands->NCopyClick();  // node 1
+        r.commands->CopyNode();    // node 1
         r.Select(6, 14);           // its son 2
         r.Then([](QDialog& d) {
-            As<TPForm>(d).rbSon->setChecked(true);
-            As<TPForm>(d).btnOKClick();
+            As<PasteDialog>(d).Controls().sonChoice->setChecked(true);
+            As<PasteDialog>(d).OkClicked();
         });
-        r.commands->NPasteClick();
+        r.commands->PasteNode();
         QCOMPARE(Entries(r.Nodes().Items[2].Sons), std::vector<Word>{1});
         QCOMPARE(Entries(r.Nodes().Items[1].Fathers), std::vector<Word>{2});
         QVERIFY(LinksTwoSided(r.Nodes()));
@@ -259,23 +260,23 @@ private slots:
         EditRig r(MakeMap(5, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}));
         r.Select(6, 17);  // node 5
         QCOMPARE(r.Grid().SelNode, 5);
-        r.commands->NCopyClick();
+        r.commands->CopyNode();
         // Open another map, smaller than the copied index.
         SaveMap(*MakeMap(2, {{1, 2}}), r.dir.Native("other.zelv"));
         r.Prompts().openNames.push_back(r.dir.Path("other.zelv"));
         r.Form().State().grid.CurNode() = 0;
         r.Form().Config().FileName.clear();
-        r.Form().NOpenfileClick();
+        r.Form().OpenMap();
         QCOMPARE(r.Nodes().Count, Word(2));
         QCOMPARE(r.Form().State().CopiedNode, Word(0));
-        emit r.Form().NodeMenu->aboutToShow();
-        QVERIFY(!r.Form().NPaste->isEnabled());
+        emit r.Form().Controls().nodeMenu->aboutToShow();
+        QVERIFY(!r.Form().Controls().pasteNodeAction->isEnabled());
         r.Select(6, 14);
         const TNodes before = r.Nodes();
-        r.commands->NPasteClick();
+        r.commands->PasteNode();
         QVERIFY(r.shown.isEmpty());
         QVERIFY(r.Nodes() == before);
-        QVERIFY(!r.Form().StatusPanel->text().isEmpty());
+        QVERIFY(!r.Form().Controls().statusText->text().isEmpty());
     }
 
     void copiedNodeFollowsCompaction() {
@@ -283,13 +284,13 @@ private slots:
         EditRig r(MakeMap(3, {{1, 3}}));
         r.Select(6, 14);
         QCOMPARE(r.Grid().SelNode, 3);
-        r.commands->NCopyClick();
-        r.Form().NReduceClick();
+        r.commands->CopyNode();
+        r.Form().CompactMap();
         QCOMPARE(r.Nodes().Count, Word(2));
         QCOMPARE(r.Form().State().CopiedNode, Word(2));
         QCOMPARE(r.Nodes().Items[2].Name, std::string("N3"));
-        emit r.Form().NodeMenu->aboutToShow();
-        QVERIFY(r.Form().NPaste->isEnabled());
+        emit r.Form().Controls().nodeMenu->aboutToShow();
+        QVERIFY(r.Form().Controls().pasteNodeAction->isEnabled());
     }
 };
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "dialogs/AttribForm.h"
+#include "dialogs/AttributeDialog.h"
 #include "dialogs/NodeTime.h"
 #include "shell/AppSetup.h"
 #include "tests/editing/EditFixture.h"
@@ -37,19 +37,20 @@ private slots:
         r.Select(5, 14);
         const double before = DaysOf(QDateTime::currentDateTime());
         r.Then([&](QDialog& d) {
-            auto& f = As<TAForm>(d);
-            QCOMPARE(f.NameEdit->text(), QString("新节点"));
+            auto& f = As<AttributeDialog>(d);
+            QCOMPARE(f.Controls().nameEdit->text(), QString("新节点"));
             QVERIFY(f.IsNewMode());
-            QVERIFY(f.TimeLabel->isHidden());
-            QVERIFY(f.rbSon->isChecked());
-            QVERIFY(f.AttachEdit->text().isEmpty() && !f.CheckBox1->isChecked());
-            f.NameEdit->setText("新的");
-            f.NoteEdit->setText("note");
-            if (father) f.rbFather->setChecked(true);
-            f.OKButtonClick();
+            QVERIFY(f.Controls().timeLabel->isHidden());
+            QVERIFY(f.Controls().sonChoice->isChecked());
+            QVERIFY(f.Controls().attachEdit->text().isEmpty() &&
+                    !f.Controls().webAddressCheck->isChecked());
+            f.Controls().nameEdit->setText("新的");
+            f.Controls().noteEdit->setText("note");
+            if (father) f.Controls().fatherChoice->setChecked(true);
+            f.OkClicked();
         });
-        r.commands->NNewNodeClick();
-        QCOMPARE(r.shown, QStringList{"zelvane::TAForm"});
+        r.commands->NewNode();
+        QCOMPARE(r.shown, QStringList{"zelvane::AttributeDialog"});
         const TNodes& n = r.Nodes();
         QCOMPARE(n.Count, Word(4));
         const TNode& fresh = n.Items[4];
@@ -81,18 +82,18 @@ private slots:
         EditRig r(std::move(map));
         r.Select(5, 14);
         r.Then([&](QDialog& d) {
-            auto& f = As<TAForm>(d);
-            f.NameEdit->setText("x");
-            f.OKButtonClick();  // node 1 has all the sons a list holds
+            auto& f = As<AttributeDialog>(d);
+            f.Controls().nameEdit->setText("x");
+            f.OkClicked();  // node 1 has all the sons a list holds
             QCOMPARE(r.Prompts().warnings, QStringList{"容纳的节点数目已满！"});
             QCOMPARE(d.result(), int(QDialog::Rejected));
             QCOMPARE(r.Nodes().Count, Word(17));
             QCOMPARE(r.Nodes().Items[18], r.Nodes().Items[0]);
-            QCOMPARE(f.NameEdit->text(), QString("x"));
-            f.rbFather->setChecked(true);
-            f.OKButtonClick();
+            QCOMPARE(f.Controls().nameEdit->text(), QString("x"));
+            f.Controls().fatherChoice->setChecked(true);
+            f.OkClicked();
         });
-        r.commands->NNewNodeClick();
+        r.commands->NewNode();
         QCOMPARE(r.Nodes().Count, Word(18));
         QCOMPARE(Entries(r.Nodes().Items[18].Sons), std::vector<Word>{1});
         QCOMPARE(Entries(r.Nodes().Items[1].Fathers), std::vector<Word>{18});
@@ -105,10 +106,10 @@ private slots:
         r.Select(5, 14);
         const TNodes before = r.Nodes();
         r.Then([&](QDialog& d) {
-            As<TAForm>(d).OKButtonClick();
+            As<AttributeDialog>(d).OkClicked();
             QCOMPARE(d.result(), int(QDialog::Rejected));
         });
-        r.commands->NNewNodeClick();
+        r.commands->NewNode();
         QCOMPARE(r.Prompts().warnings, QStringList{"节点数目已达上限！"});
         QVERIFY(r.Nodes() == before);
     }
@@ -138,23 +139,23 @@ private slots:
         r.Select(6, 14);
         const TNode before = r.Nodes().Items[2];
         r.Then([&](QDialog& d) {
-            auto& f = As<TAForm>(d);
+            auto& f = As<AttributeDialog>(d);
             QVERIFY(!f.IsNewMode());
-            QVERIFY(!f.TimeLabel->isHidden());
-            QCOMPARE(f.TimeLabel->text(), caption);
-            QCOMPARE(f.NameEdit->text(), QString("名字"));
-            QCOMPARE(f.NameEdit->palette().color(QPalette::Text), QColor(255, 0, 0));
+            QVERIFY(!f.Controls().timeLabel->isHidden());
+            QCOMPARE(f.Controls().timeLabel->text(), caption);
+            QCOMPARE(f.Controls().nameEdit->text(), QString("名字"));
+            QCOMPARE(f.Controls().nameEdit->palette().color(QPalette::Text), QColor(255, 0, 0));
             QCOMPARE(f.NameColor(), 0x0000FF);
-            QVERIFY(f.CheckBox1->isChecked());
-            QCOMPARE(f.AttachEdit->text(), QString("www.example.org"));
-            QCOMPARE(f.ParadEdit->text(), QString("-p"));
-            QCOMPARE(f.NoteEdit->text(), QString("备注"));
-            QVERIFY(!f.Image1->pixmap().isNull());  // the web-address picture
-            f.CheckBox1->setChecked(false);         // a web address has no shell icon
-            QVERIFY(f.Image1->pixmap().isNull());
+            QVERIFY(f.Controls().webAddressCheck->isChecked());
+            QCOMPARE(f.Controls().attachEdit->text(), QString("www.example.org"));
+            QCOMPARE(f.Controls().paramEdit->text(), QString("-p"));
+            QCOMPARE(f.Controls().noteEdit->text(), QString("备注"));
+            QVERIFY(!f.Controls().iconLabel->pixmap().isNull());  // the web-address picture
+            f.Controls().webAddressCheck->setChecked(false);      // a web address has no shell icon
+            QVERIFY(f.Controls().iconLabel->pixmap().isNull());
             d.reject();
         });
-        r.commands->NEditClick();
+        r.commands->EditAttributes();
         QVERIFY(r.Nodes().Items[2] == before);
     }
 
@@ -165,12 +166,12 @@ private slots:
         EditRig r(std::move(map));
         r.Select(6, 14);
         r.Then([&](QDialog& d) {
-            auto& f = As<TAForm>(d);
-            f.NameEdit->setText("😀 ok");  // outside code page 936
-            f.CheckBox1->setChecked(true);
-            f.OKButtonClick();
+            auto& f = As<AttributeDialog>(d);
+            f.Controls().nameEdit->setText("😀 ok");  // outside code page 936
+            f.Controls().webAddressCheck->setChecked(true);
+            f.OkClicked();
         });
-        r.commands->NEditClick();
+        r.commands->EditAttributes();
         const TNode& n = r.Nodes().Items[2];
         QCOMPARE(n.Name, Utf8ToGb18030("😀 ok"));
         QCOMPARE(Gb18030ToUtf8(n.Name), std::string("😀 ok"));
@@ -196,15 +197,16 @@ private slots:
         r.Select(6, 14);
         const TNodes before = r.Nodes();
         r.Then([&](QDialog& d) {
-            auto& f = As<TAForm>(d);
-            QLineEdit* edits[] = {f.NameEdit, f.AttachEdit, f.ParadEdit, f.NoteEdit};
+            auto& f = As<AttributeDialog>(d);
+            QLineEdit* edits[] = {f.Controls().nameEdit, f.Controls().attachEdit,
+                                  f.Controls().paramEdit, f.Controls().noteEdit};
             edits[field]->setMaxLength(100000);
             edits[field]->setText(QString(32768, QChar(u'字')));  // two bytes each
-            f.OKButtonClick();
+            f.OkClicked();
             QCOMPARE(d.result(), int(QDialog::Rejected));
             QCOMPARE(edits[field]->text().size(), 32768);
         });
-        r.commands->NEditClick();
+        r.commands->EditAttributes();
         QCOMPARE(r.Prompts().warnings.size(), 1);
         QVERIFY(r.Prompts().warnings[0].startsWith(label));
         QVERIFY(r.Nodes() == before);
@@ -224,14 +226,15 @@ private slots:
         EditRig r(MakeMap(2, {{1, 2}}));
         r.Select(6, 14);
         r.Then([&](QDialog& d) {
-            auto& f = As<TAForm>(d);
+            auto& f = As<AttributeDialog>(d);
             d.show();
-            QLineEdit* edits[] = {f.NameEdit, f.AttachEdit, f.ParadEdit, f.NoteEdit};
-            f.NameEdit->setText("changed");
+            QLineEdit* edits[] = {f.Controls().nameEdit, f.Controls().attachEdit,
+                                  f.Controls().paramEdit, f.Controls().noteEdit};
+            f.Controls().nameEdit->setText("changed");
             edits[field]->setFocus();
             QTest::keyClick(edits[field], Qt::Key(key));
         });
-        r.commands->NEditClick();
+        r.commands->EditAttributes();
         const bool enter = key == Qt::Key_Return;
         QCOMPARE(r.Nodes().Items[2].Name, std::string(enter ? "changed" : "N2"));
     }
@@ -240,15 +243,15 @@ private slots:
         EditRig r(MakeMap(2, {{1, 2}}));
         r.Select(6, 14);
         r.Then([&](QDialog& d) {
-            auto& f = As<TAForm>(d);
+            auto& f = As<AttributeDialog>(d);
             d.show();
-            f.CheckBox1->setFocus();
-            QTest::keyClick(f.CheckBox1, Qt::Key_Return);
-            QTest::keyClick(f.CheckBox1, Qt::Key_Escape);
+            f.Controls().webAddressCheck->setFocus();
+            QTest::keyClick(f.Controls().webAddressCheck, Qt::Key_Return);
+            QTest::keyClick(f.Controls().webAddressCheck, Qt::Key_Escape);
             QVERIFY(d.isVisible());
             d.reject();
         });
-        r.commands->NEditClick();
+        r.commands->EditAttributes();
         QCOMPARE(r.Nodes().Items[2].Time, 0.0);
     }
 };

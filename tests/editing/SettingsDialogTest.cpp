@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 
-#include "dialogs/CfgForm.h"
 #include "dialogs/HotKeyEdit.h"
 #include "dialogs/HotKeyWord.h"
+#include "dialogs/SettingsDialog.h"
 #include "grid/NodeGridWidget.h"
 #include "settings/IniFile.h"
 #include "shell/AppSetup.h"
@@ -36,22 +36,22 @@ private slots:
 
     void opensWithTheDefaults() {
         StandInHost host;
-        TCfgForm f(host);
+        SettingsDialog f(host);
         QCOMPARE(f.windowTitle(), QString("设置"));
-        QCOMPARE(f.HotKey1->HotKey(), std::uint16_t(0x8057));
-        QCOMPARE(f.HotKey1->keySequence(), QKeySequence("Alt+W"));
-        QVERIFY(f.MiniToTrayC->isChecked());
-        QVERIFY(!f.RelativePathC->isChecked());
-        QVERIFY(f.SoundC->isChecked());
-        QVERIFY(f.chkTray->isChecked());
-        QCOMPARE(f.WideEdit->text(), QString("100"));
+        QCOMPARE(f.Controls().hotKeyEdit->HotKey(), std::uint16_t(0x8057));
+        QCOMPARE(f.Controls().hotKeyEdit->keySequence(), QKeySequence("Alt+W"));
+        QVERIFY(f.Controls().miniToTrayCheck->isChecked());
+        QVERIFY(!f.Controls().relativePathCheck->isChecked());
+        QVERIFY(f.Controls().soundCheck->isChecked());
+        QVERIFY(f.Controls().showTrayCheck->isChecked());
+        QCOMPARE(f.Controls().widthEdit->text(), QString("100"));
         const QColor face = QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
-        QCOMPARE(GlyphColour(f.btnBackColor), QColor(0x60, 0x60, 0x60));
-        QCOMPARE(GlyphColour(f.btnLinColor), QColor(0xA6, 0xCA, 0xF0));
-        QCOMPARE(GlyphColour(f.btnNodeColor), QColor(Qt::white));
-        QCOMPARE(GlyphColour(f.btnMNodeColor), face);
-        QCOMPARE(GlyphColour(f.btnfocusColor), face);
-        QCOMPARE(f.btnNodeColor->icon().pixmap(23, 15).size(), QSize(23, 15));
+        QCOMPARE(GlyphColour(f.Controls().backColorButton), QColor(0x60, 0x60, 0x60));
+        QCOMPARE(GlyphColour(f.Controls().lineColorButton), QColor(0xA6, 0xCA, 0xF0));
+        QCOMPARE(GlyphColour(f.Controls().nodeColorButton), QColor(Qt::white));
+        QCOMPARE(GlyphColour(f.Controls().mainNodeColorButton), face);
+        QCOMPARE(GlyphColour(f.Controls().focusColorButton), face);
+        QCOMPARE(f.Controls().nodeColorButton->icon().pixmap(23, 15).size(), QSize(23, 15));
     }
 
     void swatchTransparency_data() {
@@ -76,11 +76,11 @@ private slots:
     void chosenColourStaysForTheRunAfterCancel() {
         EditRig r(MakeMap(1));
         r.Then([](QDialog& d) {
-            auto& f = As<TCfgForm>(d);
-            f.btnBackColor->click();
-            QCOMPARE(GlyphColour(f.btnBackColor), QColor(255, 0, 0));
-            f.btnNodeColor->click();
-            f.CancelButton->click();
+            auto& f = As<SettingsDialog>(d);
+            f.Controls().backColorButton->click();
+            QCOMPARE(GlyphColour(f.Controls().backColorButton), QColor(255, 0, 0));
+            f.Controls().nodeColorButton->click();
+            f.Controls().cancelButton->click();
         });
         r.Then([](QDialog& d) {
             auto& c = As<QColorDialog>(d);
@@ -89,7 +89,7 @@ private slots:
             d.accept();
         });
         r.Then([](QDialog& d) { d.reject(); });  // a second colour dialog, cancelled
-        r.commands->NCfgClick();
+        r.commands->EditSettings();
         QCOMPARE(r.Form().Config().BackColor, 0x0000FF);
         QCOMPARE(r.Form().Config().NodeColor, 0xFFFFFF);
         QVERIFY(!QFile::exists(r.dir.Path("zelvane.ini")));
@@ -99,28 +99,29 @@ private slots:
         EditRig r(MakeMap(1));
         r.Form().Config().LineColor = 0x123456;
         r.Then([&](QDialog& d) {
-            auto& f = As<TCfgForm>(d);
+            auto& f = As<SettingsDialog>(d);
             d.show();
-            f.HotKey1->setFocus();
-            QTest::keyClick(f.HotKey1, Qt::Key_Q);  // no modifier: Alt is added
-            QCOMPARE(f.HotKey1->HotKey(), std::uint16_t(0x8051));
-            QTest::keyClick(f.HotKey1, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
-            QCOMPARE(f.HotKey1->HotKey(), std::uint16_t(0x6074));
-            f.WideEdit->setText("150");
-            f.MiniToTrayC->setChecked(false);
-            f.RelativePathC->setChecked(true);
-            f.SoundC->setChecked(false);
-            f.chkTray->setChecked(false);
-            f.OkButton->click();
+            f.Controls().hotKeyEdit->setFocus();
+            QTest::keyClick(f.Controls().hotKeyEdit, Qt::Key_Q);  // no modifier: Alt is added
+            QCOMPARE(f.Controls().hotKeyEdit->HotKey(), std::uint16_t(0x8051));
+            QTest::keyClick(f.Controls().hotKeyEdit, Qt::Key_F5,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(f.Controls().hotKeyEdit->HotKey(), std::uint16_t(0x6074));
+            f.Controls().widthEdit->setText("150");
+            f.Controls().miniToTrayCheck->setChecked(false);
+            f.Controls().relativePathCheck->setChecked(true);
+            f.Controls().soundCheck->setChecked(false);
+            f.Controls().showTrayCheck->setChecked(false);
+            f.Controls().okButton->click();
         });
-        r.commands->NCfgClick();
+        r.commands->EditSettings();
         const Settings& s = r.Form().Config();
         QCOMPARE(s.HotKey, std::uint16_t(0x6074));
         QCOMPARE(s.NodeWidth, std::uint16_t(150));
         QVERIFY(!s.MiniToTray && s.RelativePath && !s.SoundOn && !s.ShowTray);
-        QCOMPARE(r.Form().NodeGrid->ColumnWidth(), 188);
-        QCOMPARE(r.Form().NodeGrid->width(), 2070);
-        QVERIFY(!SetUpTrayIcon(r.Form()).TrayIcon1->isVisible());
+        QCOMPARE(r.Form().Controls().grid->ColumnWidth(), 188);
+        QCOMPARE(r.Form().Controls().grid->width(), 2070);
+        QVERIFY(!SetUpTrayIcon(r.Form()).Icon().isVisible());
         QCOMPARE(IniValue(r, "常规", "热键"), QString::number(0x6074));
         QCOMPARE(IniValue(r, "常规", "最小化到托盘"), QString("0"));
         QCOMPARE(IniValue(r, "常规", "相对路径"), QString("1"));
@@ -157,12 +158,12 @@ private slots:
         QFETCH(QString, error);
         WorkDir dir;
         StandInHost host;
-        TCfgForm f(host);
+        SettingsDialog f(host);
         f.show();
-        f.MiniToTrayC->setChecked(false);
-        f.SoundC->setChecked(false);
-        f.WideEdit->setText(text);
-        f.OkButton->click();
+        f.Controls().miniToTrayCheck->setChecked(false);
+        f.Controls().soundCheck->setChecked(false);
+        f.Controls().widthEdit->setText(text);
+        f.Controls().okButton->click();
         const Settings& s = host.settings;
         if (width == 0) {
             QVERIFY(f.isVisible());
@@ -185,11 +186,11 @@ private slots:
     void escapeDoesNotClose() {
         WorkDir dir;
         StandInHost host;
-        TCfgForm f(host);
+        SettingsDialog f(host);
         f.show();
-        f.WideEdit->setFocus();
-        QTest::keyClick(f.WideEdit, Qt::Key_Escape);
-        QTest::keyClick(f.WideEdit, Qt::Key_Return);
+        f.Controls().widthEdit->setFocus();
+        QTest::keyClick(f.Controls().widthEdit, Qt::Key_Escape);
+        QTest::keyClick(f.Controls().widthEdit, Qt::Key_Return);
         QVERIFY(f.isVisible());
         QVERIFY(host.calls.isEmpty());
         QVERIFY(!QFile::exists(dir.Path("zelvane.ini")));

@@ -3,8 +3,8 @@
 #include <QCryptographicHash>
 #include <QPushButton>
 
-#include "dialogs/AboutForm.h"
-#include "dialogs/NewForm.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/NewMapDialog.h"
 #include "settings/Settings.h"
 #include "shell/AppSetup.h"
 #include "tests/gui/GuiFixture.h"
@@ -30,9 +30,9 @@ QByteArray Bytes(const QString& path) {
 // A dialog player for New: types `name` and presses OK.
 std::function<void(QDialog&)> TypeName(const QString& name) {
     return [name](QDialog& d) {
-        auto& form = dynamic_cast<TNForm&>(d);
-        QTest::keyClicks(form.NameEdit, name);
-        form.OKButton->click();
+        auto& form = dynamic_cast<NewMapDialog&>(d);
+        QTest::keyClicks(form.Controls().nameEdit, name);
+        form.Controls().okButton->click();
     };
 }
 
@@ -62,8 +62,8 @@ private slots:
             QCOMPARE(r.form->windowTitle(), QString("Zelvane0.91"));
             QVERIFY(r.form->Config().FileName.empty());
             QVERIFY(r.prompts.errors.isEmpty());
-            QVERIFY(r.form->FormCloseQuery());  // nothing to save
-            r.form->FormDestroy();
+            QVERIFY(r.form->ConfirmClose());  // nothing to save
+            r.form->ShutDown();
             QVERIFY(ExitSettings(dir).FileName.empty());
             QVERIFY(ExitSettings(dir).CenterView);
         }
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(r.form->windowTitle(), QString("Zelvane0.91"));
         // Still usable: a new map can be made.
         r.prompts.onDialog = TypeName("x");
-        r.form->NNewFile1->trigger();
+        r.form->Controls().newMapAction->trigger();
         QCOMPARE(r.Nodes().Count, Word(1));
     }
 
@@ -114,7 +114,7 @@ private slots:
         FormRig r(dir);
         QCOMPARE(r.prompts.warnings.size(), 1);
         QVERIFY(r.prompts.errors.isEmpty());
-        QVERIFY(r.form->FormCloseQuery());  // saved, repaired
+        QVERIFY(r.form->ConfirmClose());  // saved, repaired
         FormRig again(dir);
         QVERIFY(again.prompts.warnings.isEmpty());
     }
@@ -150,13 +150,13 @@ private slots:
         WorkDir dir;
         PrepareMap(dir);
         FormRig r(dir);
-        r.form->NodeGridMouseDown(Qt::RightButton, 0);  // nothing for an unset cell
+        r.form->GridPressed(Qt::RightButton, 0);  // nothing for an unset cell
         r.Press(6, 15);  // node 3, the second son, into column 6's chain row
         QVERIFY(r.form->close());
         QVERIFY(r.prompts.questions.isEmpty());
         auto saved = Load(dir.Native("m.zelv"));
         QCOMPARE(Entries(saved->Items[1].Sons), (std::vector<Word>{3, 2}));
-        r.form->FormDestroy();
+        r.form->ShutDown();
         QCOMPARE(ExitSettings(dir).FileName, std::string("m.zelv"));
     }
 
@@ -178,10 +178,11 @@ private slots:
         WorkDir dir;
         FormRig r(dir);
         r.prompts.onDialog = TypeName("abc");
-        r.form->NNewFile1->trigger();
+        r.form->Controls().newMapAction->trigger();
         QCOMPARE(r.form->windowTitle(), QString("abc.zelv - Zelvane0.91"));
-        QVERIFY(r.form->Modified);
-        QVERIFY(!r.form->backButton->isEnabled() && !r.form->ForwardButton->isEnabled());
+        QVERIFY(r.form->IsModified());
+        QVERIFY(!r.form->Controls().backButton->isEnabled() &&
+                !r.form->Controls().forwardButton->isEnabled());
         r.prompts.answers = {Answer(answer)};
         if (!saveName.isEmpty()) r.prompts.saveNames = {dir.Path(saveName)};
         QCOMPARE(r.form->close(), closes);
@@ -191,22 +192,22 @@ private slots:
         QVERIFY(!QFile::exists(dir.Path("abc.zelv")));
         if (saved) {
             QCOMPARE(Load(dir.Native("kept.zelv"))->Items[1].Name, std::string("abc"));
-            r.form->FormDestroy();
+            r.form->ShutDown();
             QCOMPARE(ExitSettings(dir).FileName, dir.Native("kept.zelv"));
         }
     }
 
     void newMapDialog() {
-        TNForm form(nullptr);
-        QVERIFY(!form.OKButton->isEnabled());
-        QTest::keyClick(form.NameEdit, Qt::Key_Return);  // nothing to make
+        NewMapDialog form(nullptr);
+        QVERIFY(!form.Controls().okButton->isEnabled());
+        QTest::keyClick(form.Controls().nameEdit, Qt::Key_Return);  // nothing to make
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QVERIFY(!form.isVisible());
-        QTest::keyClicks(form.NameEdit, "n");
-        QVERIFY(form.OKButton->isEnabled());
+        QTest::keyClicks(form.Controls().nameEdit, "n");
+        QVERIFY(form.Controls().okButton->isEnabled());
         QString made;
-        connect(&form, &TNForm::NameAccepted, [&](const QString& name) { made = name; });
-        QTest::keyClick(form.NameEdit, Qt::Key_Return);
+        connect(&form, &NewMapDialog::NameAccepted, [&](const QString& name) { made = name; });
+        QTest::keyClick(form.Controls().nameEdit, Qt::Key_Return);
         QCOMPARE(made, QString("n"));
         QCOMPARE(form.result(), int(QDialog::Accepted));
     }
@@ -218,7 +219,7 @@ private slots:
         FormRig r(dir);
         r.Press(6, 15);  // reorders the root's sons in memory
         r.prompts.onDialog = TypeName("abc");
-        r.form->NNewFile1->trigger();
+        r.form->Controls().newMapAction->trigger();
         QCOMPARE(r.Nodes().Count, Word(1));
         QCOMPARE(r.Nodes().Root, Word(1));
         QCOMPARE(r.Nodes().Items[1].Name, std::string("abc"));
@@ -226,7 +227,7 @@ private slots:
         QCOMPARE(Bytes(dir.Path("m.zelv")), before);
         // Cancelling the dialog changes nothing.
         r.prompts.onDialog = [](QDialog& d) { d.reject(); };
-        r.form->NNewFile1->trigger();
+        r.form->Controls().newMapAction->trigger();
         QCOMPARE(r.form->windowTitle(), QString("abc.zelv - Zelvane0.91"));
     }
 
@@ -237,11 +238,11 @@ private slots:
         FormRig r(dir);
         r.Press(6, 15);
         r.prompts.openNames = {QString()};  // cancelled: the map stays open, but was saved
-        r.form->NOpenfile->trigger();
+        r.form->Controls().openMapAction->trigger();
         QCOMPARE(Entries(Load(dir.Native("m.zelv"))->Items[1].Sons), (std::vector<Word>{3, 2}));
         QCOMPARE(r.Nodes().Count, Word(3));
         r.prompts.openNames = {dir.Path("other.zelv")};
-        r.form->NOpenfile->trigger();
+        r.form->Controls().openMapAction->trigger();
         QCOMPARE(r.form->windowTitle(), QString("other - Zelvane0.91"));
         QCOMPARE(r.Grid().CurNode(), 2);  // its root
         QCOMPARE(r.Grid().MidCol, Word(5));
@@ -254,30 +255,30 @@ private slots:
         PrepareMap(dir);
         FormRig r(dir);
         r.prompts.onDialog = TypeName("abc");
-        r.form->NNewFile1->trigger();
+        r.form->Controls().newMapAction->trigger();
         // No, then the open dialog cancelled: the new map stays and will be asked about again.
         r.prompts.answers = {Answer::No};
         r.prompts.openNames = {QString()};
-        r.form->NOpenfile->trigger();
-        QVERIFY(r.form->Modified);
+        r.form->Controls().openMapAction->trigger();
+        QVERIFY(r.form->IsModified());
         QCOMPARE(r.Nodes().Items[1].Name, std::string("abc"));
         // Cancel ends the command before the open dialog.
         r.prompts.answers = {Answer::Cancel};
-        r.form->NOpenfile->trigger();
+        r.form->Controls().openMapAction->trigger();
         QCOMPARE(r.prompts.openDialogs, 1);
         // A file that cannot be read: the error box, and everything stays.
         r.prompts.answers = {Answer::No};
         r.prompts.openNames = {dir.Path("nothing.zelv")};
-        r.form->NOpenfile->trigger();
+        r.form->Controls().openMapAction->trigger();
         QCOMPARE(r.prompts.errors.size(), 1);
         QCOMPARE(r.Nodes().Items[1].Name, std::string("abc"));
         QCOMPARE(r.form->windowTitle(), QString("abc.zelv - Zelvane0.91"));
-        QVERIFY(r.form->Modified);
+        QVERIFY(r.form->IsModified());
         // No, then a good file: it is open and no longer counts as new.
         r.prompts.answers = {Answer::No};
         r.prompts.openNames = {dir.Path("m.zelv")};
-        r.form->NOpenfile->trigger();
-        QVERIFY(!r.form->Modified);
+        r.form->Controls().openMapAction->trigger();
+        QVERIFY(!r.form->IsModified());
         QCOMPARE(r.form->windowTitle(), QString("m - Zelvane0.91"));
         QCOMPARE(r.prompts.questions.size(), 4);
     }
@@ -286,7 +287,7 @@ private slots:
         {
             WorkDir dir;  // no map: nothing written
             FormRig r(dir);
-            r.form->NExit->trigger();
+            r.form->Controls().exitAction->trigger();
             QVERIFY(!r.form->isVisible());
             QCOMPARE(QDir(dir.Path(".")).entryList({"*.zelv"}).size(), 0);
         }
@@ -294,16 +295,16 @@ private slots:
             WorkDir dir;
             FormRig r(dir);
             r.prompts.onDialog = TypeName("abc");
-            r.form->NNewFile1->trigger();
+            r.form->Controls().newMapAction->trigger();
             r.prompts.answers = {Answer::Cancel};
-            r.form->NExit->trigger();
+            r.form->Controls().exitAction->trigger();
             QVERIFY(r.form->isVisible());  // goes on running
             r.prompts.answers = {Answer::Yes};
             r.prompts.saveNames = {dir.Path("new.zelv")};
-            r.form->NExit->trigger();
+            r.form->Controls().exitAction->trigger();
             QVERIFY(!r.form->isVisible());
             QCOMPARE(r.prompts.questions.size(), 2);  // the close query did not ask again
-            r.form->FormDestroy();
+            r.form->ShutDown();
             QCOMPARE(ExitSettings(dir).FileName, dir.Native("new.zelv"));
             QVERIFY(QFile::exists(dir.Path("new.zelv")));
         }
@@ -318,12 +319,12 @@ private slots:
         QVERIFY(!r.form->close());
         QCOMPARE(r.prompts.errors.size(), 1);
         QVERIFY(r.form->isVisible());
-        r.form->NExit->trigger();
+        r.form->Controls().exitAction->trigger();
         QVERIFY(r.form->isVisible());
         QCOMPARE(r.prompts.errors.size(), 2);
         QCOMPARE(Bytes(dir.Path("m.zelv")), before);
         r.prompts.openNames = {dir.Path("m.zelv")};
-        r.form->NOpenfile->trigger();  // stops before the open dialog
+        r.form->Controls().openMapAction->trigger();  // stops before the open dialog
         QCOMPARE(r.prompts.openDialogs, 0);
         r.Nodes().Items[2].Note.clear();
         QVERIFY(r.form->close());
@@ -335,11 +336,11 @@ private slots:
         dir.WriteIni("[常规]\n打开文件=c.zelv\n");
         FormRig r(dir);
         r.Press(6, 14);
-        r.form->NReduce->trigger();
+        r.form->Controls().compactAction->trigger();
         QCOMPARE(r.prompts.informs, QStringList{"压缩数据|共有3个节点，压缩了1个节点。"});
         QCOMPARE(r.Nodes().Count, Word(3));
         QCOMPARE(r.Grid().CurNode(), 1);
-        QVERIFY(!r.form->backButton->isEnabled());
+        QVERIFY(!r.form->Controls().backButton->isEnabled());
     }
 
     void helpMenu() {
@@ -347,22 +348,22 @@ private slots:
         PrepareMap(dir);
         QFile(dir.Path("readme.mht")).open(QIODevice::WriteOnly);
         FormRig r(dir);
-        r.form->NReadme->trigger();
-        r.form->Nforum->trigger();
+        r.form->Controls().readmeAction->trigger();
+        r.form->Controls().forumAction->trigger();
         QCOMPARE(r.launcher.urls.size(), 2);
         QCOMPARE(r.launcher.urls[0], QUrl::fromLocalFile(dir.Path("readme.mht")));
         QCOMPARE(r.launcher.urls[1].scheme(), QString("https"));
         QString label5;
         r.prompts.onDialog = [&](QDialog& d) {
-            auto& about = dynamic_cast<TAboutForm&>(d);
-            label5 = about.Label5->text();
-            about.Label6->Clicked();
-            about.Label3->Clicked();
-            QTest::mouseClick(about.Label5, Qt::LeftButton);  // nothing
+            auto& about = dynamic_cast<AboutDialog&>(d);
+            label5 = about.Controls().nodeCountLabel->text();
+            about.Controls().contactLabel->Clicked();
+            about.Controls().forumLabel->Clicked();
+            QTest::mouseClick(about.Controls().nodeCountLabel, Qt::LeftButton);  // nothing
             QVERIFY(about.result() != QDialog::Accepted);
             QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(200, 140));
         };
-        r.form->NAbout->trigger();
+        r.form->Controls().aboutAction->trigger();
         QCOMPARE(label5, QString("当前文件有3个节点"));
         QCOMPARE(r.launcher.urls.size(), 4);
         QCOMPARE(r.launcher.urls[2].scheme(), QString("mailto"));

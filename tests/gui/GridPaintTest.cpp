@@ -8,7 +8,7 @@
 
 #include "grid/CellPainter.h"
 #include "shell/AppSetup.h"
-#include "shell/MainForm.h"
+#include "shell/MainWindow.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
 #include "view/Layout.h"
@@ -138,11 +138,11 @@ private slots:
     void secondLinePictures() {
         WorkDir dir;  // res/ for the pictures
         ScriptedPrompts prompts;
-        MainFormDeps deps;
+        MainWindowDeps deps;
         deps.prompts = &prompts;
         deps.programDir = dir.Path("program");
-        TMForm form(deps);
-        form.FormCreate();
+        MainWindow form(deps);
+        form.StartUp();
         QVERIFY(prompts.errors.isEmpty());
         TNodes& nodes = form.State().Nodes();
         nodes = *MakeMap(3, {{1, 2}, {1, 3}});
@@ -151,12 +151,12 @@ private slots:
         form.Config().BackColor = kBack;
         form.Config().NodeColor = kNode;
         ShowInCentre(form.State(), 1, form);
-        QImage img(form.NodeGrid->size(), QImage::Format_RGB32);
+        QImage img(form.Controls().grid->size(), QImage::Format_RGB32);
         QPainter p(&img);
-        form.NodeGrid->PaintGrid(p, img.rect());
+        form.Controls().grid->PaintGrid(p, img.rect());
         const QImage url(dir.Path("res/URL.bmp")), none(dir.Path("res/NO.bmp"));
-        const QRect urlCell = form.NodeGrid->CellRect(6, 14),
-                    noneCell = form.NodeGrid->CellRect(6, 15);
+        const QRect urlCell = form.Controls().grid->CellRect(6, 14),
+                    noneCell = form.Controls().grid->CellRect(6, 15);
         auto icon = [](const QRect& cell, int x, int y) {
             return QPoint(cell.right() + 1 - 41 + x, cell.top() + 3 + y);
         };
@@ -186,16 +186,16 @@ private slots:
     void geometryAndPlacement() {
         WorkDir dir;
         FormRig rig(dir);
-        QCOMPARE(rig.form->NodeGrid->size(), QSize(1520, 1104));  // defaults: NodeWidth 100
+        QCOMPARE(rig.form->Controls().grid->size(), QSize(1520, 1104));  // defaults: NodeWidth 100
         rig.form->resize(775, 540);
         QCoreApplication::processEvents();
-        const QPoint centred = rig.form->NodeGrid->pos();
+        const QPoint centred = rig.form->Controls().grid->pos();
         QCOMPARE(centred, QPoint((775 - 1520) / 2, (540 + 31 - 21 - 1104) / 2));
-        rig.form->SwitchButton->click();
+        rig.form->Controls().centreButton->click();
         QCOMPARE(rig.form->Config().CenterView, false);
-        QCOMPARE(rig.form->NodeGrid->pos(), centred - QPoint(138, 76));
-        rig.form->SwitchButton->click();
-        QCOMPARE(rig.form->NodeGrid->pos(), centred);
+        QCOMPARE(rig.form->Controls().grid->pos(), centred - QPoint(138, 76));
+        rig.form->Controls().centreButton->click();
+        QCOMPARE(rig.form->Controls().grid->pos(), centred);
     }
 
     // The largest pixel size whose character cell fits, as trying every size

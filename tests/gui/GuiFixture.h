@@ -23,7 +23,7 @@
 #include "grid/NodeGridWidget.h"
 #include "platform/ShellOpen.h"
 #include "platform/SoundPlayer.h"
-#include "shell/MainForm.h"
+#include "shell/MainWindow.h"
 #include "store/MapFile.h"
 #include "store/MapPreload.h"
 
@@ -123,21 +123,21 @@ struct FormRig {
     ScriptedPrompts prompts;
     RecordingLauncher launcher;
     RecordingSound sound;
-    std::unique_ptr<TMForm> form;
+    std::unique_ptr<MainWindow> form;
 
     explicit FormRig(const WorkDir& dir, bool start = true, MapPreload* preload = nullptr) {
-        MainFormDeps deps;
+        MainWindowDeps deps;
         deps.preload = preload;
         deps.prompts = &prompts;
         deps.launcher = &launcher;
         deps.sound = &sound;
         deps.programDir = dir.Path(QStringLiteral("program"));
         QDir().mkpath(deps.programDir);
-        form = std::make_unique<TMForm>(deps);
+        form = std::make_unique<MainWindow>(deps);
         if (start) Start();
     }
     void Start() {
-        form->FormCreate();
+        form->StartUp();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -145,19 +145,22 @@ struct FormRig {
     TNodes& Nodes() { return form->State().Nodes(); }
 
     QPoint CellPoint(int col, int row, int xInCell) {
-        return form->NodeGrid->CellRect(col, row).topLeft() + QPoint(xInCell, 19);
+        return form->Controls().grid->CellRect(col, row).topLeft() + QPoint(xInCell, 19);
     }
     void Press(int col, int row, int xInCell = 20, Qt::MouseButton b = Qt::LeftButton) {
-        QTest::mouseClick(form->NodeGrid, b, {}, CellPoint(col, row, xInCell));
+        QTest::mouseClick(form->Controls().grid, b, {}, CellPoint(col, row, xInCell));
     }
     // The press, then the context-menu request the windowing system sends with it.
     void RightClick(int col, int row) {
         Press(col, row, 20, Qt::RightButton);
         const QPoint pos = CellPoint(col, row, 20);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, pos, form->NodeGrid->mapToGlobal(pos));
-        QApplication::sendEvent(form->NodeGrid, &request);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, pos,
+                                  form->Controls().grid->mapToGlobal(pos));
+        QApplication::sendEvent(form->Controls().grid, &request);
     }
-    void Move(int col, int row) { QTest::mouseMove(form->NodeGrid, CellPoint(col, row, 30)); }
+    void Move(int col, int row) {
+        QTest::mouseMove(form->Controls().grid, CellPoint(col, row, 30));
+    }
 };
 
 }  // namespace zelvane::testing

@@ -46,23 +46,23 @@ private slots:
         MapRig m;
         FormRig& r = *m;
         QCOMPARE(CentreOf(r), 1);
-        QCOMPARE(r.form->lblNote->text(), QString("  root note"));
-        QVERIFY(!r.form->backButton->isEnabled());
-        QVERIFY(!r.form->ForwardButton->isEnabled());
+        QCOMPARE(r.form->Controls().noteLabel->text(), QString("  root note"));
+        QVERIFY(!r.form->Controls().backButton->isEnabled());
+        QVERIFY(!r.form->Controls().forwardButton->isEnabled());
         // Row 14, column 6 holds 2 (the first son): a click brings it to the centre.
         QCOMPARE(r.Grid().CellNode[6][14], 2);
         r.Press(6, 14);
         QCOMPARE(CentreOf(r), 2);
         QCOMPARE(r.Grid().MidCol, Word(5));
-        QVERIFY(r.form->backButton->isEnabled());
-        QVERIFY(!r.form->ForwardButton->isEnabled());
-        r.form->backButton->click();
+        QVERIFY(r.form->Controls().backButton->isEnabled());
+        QVERIFY(!r.form->Controls().forwardButton->isEnabled());
+        r.form->Controls().backButton->click();
         QCOMPARE(CentreOf(r), 1);
-        QVERIFY(r.form->ForwardButton->isEnabled());
-        QVERIFY(!r.form->backButton->isEnabled());
-        r.form->ForwardButton->click();
+        QVERIFY(r.form->Controls().forwardButton->isEnabled());
+        QVERIFY(!r.form->Controls().backButton->isEnabled());
+        r.form->Controls().forwardButton->click();
         QCOMPARE(CentreOf(r), 2);
-        r.form->backButton->click();
+        r.form->Controls().backButton->click();
         // Column 6 below the chain row lists the root's other sons: 3 in row 15, 4 in row 16.
         QCOMPARE(r.Grid().CellNode[6][16], 4);
         r.Press(6, 16);
@@ -71,15 +71,15 @@ private slots:
         QCOMPARE(CentreOf(r), 1);                           // the chain still runs through 1
         QCOMPARE(r.Nodes().Items[1].Sons[1], Word(4));      // moved to the front
         QCOMPARE(r.form->State().history.History[1], Word(4));  // recorded, replacing 2
-        QVERIFY(!r.form->ForwardButton->isEnabled());
+        QVERIFY(!r.form->Controls().forwardButton->isEnabled());
         // A click on the centre changes nothing, history included.
         const auto before = r.form->State().history.History;
         r.Press(5, 14);
         QCOMPARE(r.form->State().history.History, before);
-        r.form->RootButton->click();
+        r.form->Controls().rootButton->click();
         QCOMPARE(r.Grid().MidCol, Word(5));
         QCOMPARE(CentreOf(r), 1);
-        QVERIFY(!r.form->backButton->isEnabled());
+        QVERIFY(!r.form->Controls().backButton->isEnabled());
         QVERIFY(r.sound.played.isEmpty());  // sounds off
     }
 
@@ -89,7 +89,7 @@ private slots:
         QFile(m.dir.Path("doc.txt")).open(QIODevice::WriteOnly);
         r.sound.played.clear();
         QCOMPARE(r.Grid().CellNode[6][15], 3);
-        const int w = r.form->NodeGrid->ColumnWidth();
+        const int w = r.form->Controls().grid->ColumnWidth();
         const auto history = r.form->State().history;
         r.Press(6, 15, w - 38);  // the first pixel of the run area
         QCOMPARE(r.launcher.urls, QList<QUrl>{QUrl::fromLocalFile(m.dir.Path("doc.txt"))});
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(r.Grid().MidCol, Word(6));
         QCOMPARE(r.sound.played.last(), QString("res/refresh.wav"));
         // A node without attachment navigates from the run area as from anywhere.
-        r.form->RootButton->click();
+        r.form->Controls().rootButton->click();
         int row = 14;
         while (r.Grid().CellNode[6][row] != 2) ++row;
         r.Press(6, row, w - 10);
@@ -117,11 +117,11 @@ private slots:
         FormRig& r = *m;
         r.Nodes().Items[1].Attach = "https://example.org/";
         r.Nodes().Items[1].IsUrl = true;
-        r.Press(5, 14, r.form->NodeGrid->ColumnWidth() - 1);
+        r.Press(5, 14, r.form->Controls().grid->ColumnWidth() - 1);
         QCOMPARE(r.launcher.urls, QList<QUrl>{QUrl("https://example.org/")});
         QCOMPARE(CentreOf(r), 1);
         // A missing file cannot be opened: the error box names it.
-        r.Press(6, 15, r.form->NodeGrid->ColumnWidth() - 1);
+        r.Press(6, 15, r.form->Controls().grid->ColumnWidth() - 1);
         QCOMPARE(r.prompts.errors.size(), 1);
         QVERIFY(r.prompts.errors[0].contains("doc.txt"));
     }
@@ -130,17 +130,18 @@ private slots:
         MapRig m;
         FormRig& r = *m;
         // The editing commands come later; give the two with rules a command now.
-        r.form->ConnectCommand(r.form->NDelect, [] {});
-        r.form->ConnectCommand(r.form->NPasteFile, [] {});
+        r.form->ConnectCommand(r.form->Controls().deleteLinkAction, [] {});
+        r.form->ConnectCommand(r.form->Controls().pasteFileAction, [] {});
         QGuiApplication::clipboard()->clear();
         r.RightClick(5, 14);
-        QCOMPARE(r.form->PopupMenu, r.form->NodeMenu);
+        QCOMPARE(r.form->PopupMenu(), r.form->Controls().nodeMenu);
         QCOMPARE(r.prompts.popups.size(), 1);
-        QVERIFY(!r.form->NDelect->isEnabled());     // never on the centre
-        QVERIFY(!r.form->NPasteFile->isEnabled());  // no files on the clipboard
-        QVERIFY(r.form->NSetroot->isEnabled() && r.form->N3->isEnabled());
+        QVERIFY(!r.form->Controls().deleteLinkAction->isEnabled());  // never on the centre
+        QVERIFY(!r.form->Controls().pasteFileAction->isEnabled());   // no files on the clipboard
+        QVERIFY(r.form->Controls().setRootAction->isEnabled() &&
+                r.form->Controls().moveAwayAction->isEnabled());
         QStringList captions;
-        for (QAction* item : r.form->NodeMenu->actions()) {
+        for (QAction* item : r.form->Controls().nodeMenu->actions()) {
             QVERIFY(item->isVisible());
             captions << (item->isSeparator() ? QString("-") : item->text());
         }
@@ -152,16 +153,16 @@ private slots:
         data->setUrls({QUrl::fromLocalFile(m.dir.Path("res"))});
         QGuiApplication::clipboard()->setMimeData(data);
         r.RightClick(6, 15);
-        QVERIFY(r.form->NDelect->isEnabled());
-        QVERIFY(r.form->NPasteFile->isEnabled());
+        QVERIFY(r.form->Controls().deleteLinkAction->isEnabled());
+        QVERIFY(r.form->Controls().pasteFileAction->isEnabled());
         QCOMPARE(r.Grid().SelNode, 3);
         QCOMPARE(CentreOf(r), 1);  // a right press never navigates
         // The menu's commands act on the right-clicked cell.
-        r.form->NSetroot->trigger();
+        r.form->Controls().setRootAction->trigger();
         QCOMPARE(r.Nodes().Root, Word(3));
 
         r.RightClick(8, 18);  // an empty cell: no menu
-        QCOMPARE(r.form->PopupMenu, nullptr);
+        QCOMPARE(r.form->PopupMenu(), nullptr);
         QCOMPARE(r.prompts.popups.size(), 2);
         QGuiApplication::clipboard()->clear();
     }
@@ -175,11 +176,11 @@ private slots:
         QCOMPARE(r.Grid().SelNode, 3);
         QCOMPARE(CentreOf(r), 1);
         r.Move(6, 15);
-        QCOMPARE(r.form->StatusPanel->text(), m.dir.Path("doc.txt"));
+        QCOMPARE(r.form->Controls().statusText->text(), m.dir.Path("doc.txt"));
         r.Move(6, 17);
         QCOMPARE(r.Grid().SelRow, 17);
         QCOMPARE(r.Grid().SelNode, 3);  // only a press changes it
-        QCOMPARE(r.form->StatusPanel->text(), QString());
+        QCOMPARE(r.form->Controls().statusText->text(), QString());
     }
 
     void searchBox() {
@@ -191,7 +192,7 @@ private slots:
         SaveMap(*map, dir.Native("s.zelv"));
         dir.WriteIni("[常规]\n打开文件=s.zelv\n");
         FormRig r(dir);
-        QLineEdit* edit = r.form->SearchEdit;
+        QLineEdit* edit = r.form->Controls().searchEdit;
         QTest::keyClicks(edit, "alpha");
         const int expected[] = {1, 3, 3, 1};  // the third Enter shows nothing
         for (int node : expected) {
@@ -199,7 +200,7 @@ private slots:
             QCOMPARE(CentreOf(r), node);
         }
         // Back after a search leads to the entry before the search's start.
-        QVERIFY(!r.form->backButton->isEnabled());
+        QVERIFY(!r.form->Controls().backButton->isEnabled());
         edit->clear();
         QTest::keyClicks(edit, "bet");
         QTest::keyClick(edit, Qt::Key_Return);

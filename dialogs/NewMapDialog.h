@@ -8,16 +8,19 @@ class QPushButton;
 
 namespace zelvane {
 
-class TNForm : public QDialog {
+class NewMapDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TNForm(QWidget* owner);
+    explicit NewMapDialog(QWidget* owner);
 
-    QLineEdit* NameEdit;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    void OkClicked();
 
-    void OKButtonClick();
+    struct Ui {
+        QLineEdit* nameEdit = nullptr;
+        QPushButton* okButton = nullptr;  // enabled while there is a name
+        QPushButton* cancelButton = nullptr;
+    };
+    const Ui& Controls() const { return ui_; }
 
 signals:
     // OK with a non-empty name; the owner makes the map, then the dialog closes.
@@ -25,6 +28,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Ui ui_;
 };
 
 }  // namespace zelvane

@@ -6,11 +6,11 @@
 #include <QThread>
 
 #include "dialogs/AppInfo.h"
-#include "dialogs/NewForm.h"
+#include "dialogs/NewMapDialog.h"
 #include "dialogs/Prompts.h"
 #include "platform/QtText.h"
 #include "settings/PathHelpers.h"
-#include "shell/MainForm.h"
+#include "shell/MainWindow.h"
 #include "store/Compaction.h"
 #include "view/History.h"
 #include "view/Navigation.h"
@@ -27,24 +27,28 @@ double NowAsDays() {
 
 }  // namespace
 
-void TMForm::WireCommands() {
-    auto command = [this](QAction* item, void (TMForm::*handler)()) {
-        connect(item, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+void MainWindow::WireCommands() {
+    auto command = [this](QAction* item, void (MainWindow::*handler)()) {
+        connect(item, &QAction::triggered, this,
+                [this, handler] { Guarded([&] { (this->*handler)(); }); });
     };
-    command(NNewFile1, &TMForm::NNewFileClick);
-    command(NOpenfile, &TMForm::NOpenfileClick);
-    command(NReduce, &TMForm::NReduceClick);
-    command(NExit, &TMForm::NExitClick);
-    command(NReadme, &TMForm::NReadmeClick);
-    command(Nforum, &TMForm::NforumClick);
-    command(NAbout, &TMForm::NAboutClick);
+    command(ui_.newMapAction, &MainWindow::NewMap);
+    command(ui_.openMapAction, &MainWindow::OpenMap);
+    command(ui_.compactAction, &MainWindow::CompactMap);
+    command(ui_.exitAction, &MainWindow::ExitProgram);
+    command(ui_.readmeAction, &MainWindow::OpenReadme);
+    command(ui_.forumAction, &MainWindow::OpenForum);
+    command(ui_.aboutAction, &MainWindow::ShowAbout);
 }
 
-TMForm::SaveOutcome TMForm::AskToSave(std::string& savedPath) {
+MainWindow::SaveOutcome MainWindow::AskToSave(std::string& savedPath) {
     switch (prompts_->AskYesNoCancel(kSaveQuestion)) {
-        case Answer::Cancel: return SaveOutcome::Cancelled;
-        case Answer::No: return SaveOutcome::No;
-        case Answer::Yes: break;
+        case Answer::Cancel:
+            return SaveOutcome::Cancelled;
+        case Answer::No:
+            return SaveOutcome::No;
+        case Answer::Yes:
+            break;
     }
     const QString chosen = prompts_->SaveFileName(GbToQString(settings_.FileName), kMapFilter);
     if (chosen.isEmpty()) return SaveOutcome::DialogCancelled;
@@ -53,14 +57,14 @@ TMForm::SaveOutcome TMForm::AskToSave(std::string& savedPath) {
     return SaveOutcome::Saved;
 }
 
-void TMForm::NNewFileClick() {
-    TNForm dialog(this);
-    connect(&dialog, &TNForm::NameAccepted, this,
+void MainWindow::NewMap() {
+    NewMapDialog dialog(this);
+    connect(&dialog, &NewMapDialog::NameAccepted, this,
             [this](const QString& name) { Guarded([&] { CreateNewMap(name); }); });
     prompts_->RunDialog(dialog);
 }
 
-void TMForm::CreateNewMap(const QString& name) {
+void MainWindow::CreateNewMap(const QString& name) {
     // The open map is dropped unsaved, as New always does.
     TNodes& nodes = state_.Nodes();
     for (int i = 1; i <= kMaxNodes; ++i) nodes.Items[i] = nodes.Items[0];
@@ -70,27 +74,31 @@ void TMForm::CreateNewMap(const QString& name) {
     nodes.Count = 1;
     nodes.Root = 1;
     state_.CopiedNode = 0;  // it named a node of the dropped map
-    Modified = true;
+    modified_ = true;
     settings_.FileName = QStringToGb(name) + ".zelv";
     ShowInCentre(state_, 1, *this);
     SetCaptionFor(GbToQString(settings_.FileName));
 }
 
-void TMForm::NOpenfileClick() {
+void MainWindow::OpenMap() {
     bool answeredNo = false;
     if (!settings_.FileName.empty()) {
-        if (!Modified) {
+        if (!modified_) {
             SaveMapTo(settings_.FileName);
         } else {
             std::string savedPath;
             switch (AskToSave(savedPath)) {
-                case SaveOutcome::Cancelled: return;
+                case SaveOutcome::Cancelled:
+                    return;
                 case SaveOutcome::Saved:
                     settings_.FileName = savedPath;
-                    Modified = false;
+                    modified_ = false;
                     break;
-                case SaveOutcome::No: answeredNo = true; break;
-                case SaveOutcome::DialogCancelled: break;
+                case SaveOutcome::No:
+                    answeredNo = true;
+                    break;
+                case SaveOutcome::DialogCancelled:
+                    break;
             }
         }
     }
@@ -99,13 +107,13 @@ void TMForm::NOpenfileClick() {
     const std::string fileName = QStringToGb(chosen);
     LoadMapFromFile(fileName);  // on error the open map stays as it was
     settings_.FileName = fileName;
-    if (answeredNo) Modified = false;
+    if (answeredNo) modified_ = false;
     ShowInCentre(state_, state_.Nodes().Root, *this);
     SetCaptionFor(GbToQString(FileTitle(settings_.FileName)));
 }
 
-void TMForm::NExitClick() {
-    if (Modified) {
+void MainWindow::ExitProgram() {
+    if (modified_) {
         std::string savedPath;
         const SaveOutcome outcome = AskToSave(savedPath);
         if (outcome == SaveOutcome::Cancelled) return;
@@ -116,13 +124,13 @@ void TMForm::NExitClick() {
     EndApplication();
 }
 
-void TMForm::EndApplication() {
+void MainWindow::EndApplication() {
     exiting_ = true;  // the close query does not run again
     close();
     if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::quit();
 }
 
-void TMForm::NReduceClick() {
+void MainWindow::CompactMap() {
     const CompactionResult result = Compact(state_.Nodes(), &state_.CopiedNode);
     const QString caption = QString::fromUtf8(kCompactionCaption);
     if (result.refused) {

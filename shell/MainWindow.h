@@ -31,7 +31,7 @@ class ShellLauncher;
 class SoundPlayer;
 
 // What the window talks to outside itself; tests put in their own.
-struct MainFormDeps {
+struct MainWindowDeps {
     Prompts* prompts = nullptr;         // default: message boxes and file dialogs
     ShellLauncher* launcher = nullptr;  // default: the real shell
     SoundPlayer* sound = nullptr;       // default: the sound module, loaded at the first sound
@@ -39,34 +39,34 @@ struct MainFormDeps {
     MapPreload* preload = nullptr;      // the map read ahead at start-up, if any
 };
 
-class TMForm : public QWidget, public ViewUi, public Notifier, public EditorHost {
+class MainWindow : public QWidget, public ViewUi, public Notifier, public EditorHost {
     Q_OBJECT
 public:
-    explicit TMForm(const MainFormDeps& deps = {}, QWidget* parent = nullptr);
-    ~TMForm() override;
+    explicit MainWindow(const MainWindowDeps& deps = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Start-up and shutdown.
-    void FormCreate();
-    bool FormCloseQuery();  // true: the window may close
-    void FormDestroy();     // writes the exit settings; runs once
+    void StartUp();       // settings, tray icon, hot key, the last map
+    bool ConfirmClose();  // saves or asks to; true: the window may close
+    void ShutDown();      // writes the exit settings; runs once
 
-    // Documents.
-    void NNewFileClick();
+    // The Start menu.
+    void NewMap();
     void CreateNewMap(const QString& name);  // the new-map dialog's OK
-    void NOpenfileClick();
-    void NExitClick();
-    void NReduceClick();
+    void OpenMap();
+    void CompactMap();
+    void ExitProgram();
 
-    // Help.
-    void NReadmeClick();
-    void NforumClick();
-    void NAboutClick();
+    // The Help menu.
+    void OpenReadme();
+    void OpenForum();
+    void ShowAbout();
 
-    // Map view.
+    // The map view.
     void PlaceGrid();
-    void SwitchButtonClick();
-    void NodeGridMouseDown(Qt::MouseButton button, int xInCell);
-    void NodeGridMouseMove();
+    void ToggleCentreView();
+    void GridPressed(Qt::MouseButton button, int xInCell);
+    void GridHovered();
     void ShowNodeMenu(const QPoint& globalPos);
 
     // ViewUi: the user-interface steps of every relayout.
@@ -99,25 +99,54 @@ public:
     void ColoursChanged() override;
     void ApplySettings() override;
 
-    bool Modified = false;
+    // True for a map made with New until it is saved or dropped: leaving it
+    // asks whether to save it.
+    bool IsModified() const { return modified_; }
+    // The node menu while the last right press on the grid was on a node, else null.
+    QMenu* PopupMenu() const { return popupMenu_; }
 
-    // Controls, named as in the window's design.
-    QWidget* pnl1 = nullptr;
-    QToolBar* ToolBar1 = nullptr;
-    QToolButton *StartButton = nullptr, *HelpButton = nullptr;
-    QToolButton *RootButton = nullptr, *backButton = nullptr, *ForwardButton = nullptr,
-                *SwitchButton = nullptr;
-    QLabel* lblNote = nullptr;
-    QLineEdit* SearchEdit = nullptr;
-    NodeGridWidget* NodeGrid = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusPanel = nullptr;
-    QMenu *NodeMenu = nullptr, *StartMenu = nullptr, *HelpMenu = nullptr;
-    QAction *NEdit, *NNewNode, *NDelect, *NCopy, *NPaste, *NSetroot, *N3, *N4, *NPasteFile,
-        *NAddFile, *NBrowse;
-    QAction *NNewFile1, *NOpenfile, *NConfig, *NReduce, *NExit;
-    QAction *NReadme, *Nforum, *NAbout;
-    QMenu* PopupMenu = nullptr;  // chosen by the last right press on the grid
+    // The window's controls; read by the tray icon and by tests.
+    struct Ui {
+        QWidget* topBar = nullptr;  // tool bar, note and search box over the grid
+        QToolBar* toolBar = nullptr;
+        QToolButton* startButton = nullptr;
+        QToolButton* helpButton = nullptr;
+        QToolButton* rootButton = nullptr;
+        QToolButton* backButton = nullptr;
+        QToolButton* forwardButton = nullptr;
+        QToolButton* centreButton = nullptr;  // the grid centred, or shifted to the left
+        QLabel* noteLabel = nullptr;          // the current node's note
+        QLineEdit* searchEdit = nullptr;
+        NodeGridWidget* grid = nullptr;
+        QStatusBar* statusBar = nullptr;
+        QLabel* statusText = nullptr;
+
+        QMenu* startMenu = nullptr;
+        QAction* newMapAction = nullptr;
+        QAction* openMapAction = nullptr;
+        QAction* settingsAction = nullptr;
+        QAction* compactAction = nullptr;
+        QAction* exitAction = nullptr;
+
+        QMenu* helpMenu = nullptr;
+        QAction* readmeAction = nullptr;
+        QAction* forumAction = nullptr;
+        QAction* aboutAction = nullptr;
+
+        QMenu* nodeMenu = nullptr;
+        QAction* editAttributesAction = nullptr;
+        QAction* newNodeAction = nullptr;
+        QAction* deleteLinkAction = nullptr;  // the link between the cell and its chain node
+        QAction* copyNodeAction = nullptr;
+        QAction* pasteNodeAction = nullptr;
+        QAction* setRootAction = nullptr;
+        QAction* moveAwayAction = nullptr;    // the cell's entry away from the centre
+        QAction* moveCloserAction = nullptr;  // the cell's entry closer to the centre
+        QAction* pasteFileAction = nullptr;
+        QAction* addFileAction = nullptr;
+        QAction* browseFolderAction = nullptr;  // the attachment's folder
+    };
+    const Ui& Controls() const { return ui_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -141,16 +170,19 @@ private:
     SaveOutcome AskToSave(std::string& savedPath);  // the save question; throws on a failed save
     void EndApplication();
 
+    Ui ui_;
     MapState state_;
     Settings settings_;
     std::unique_ptr<Prompts> ownPrompts_;
     std::unique_ptr<SoundPlayer> ownSound_;
-    Prompts* prompts_;
-    ShellLauncher* launcher_;
-    SoundPlayer* sound_;
+    Prompts* prompts_ = nullptr;
+    ShellLauncher* launcher_ = nullptr;
+    SoundPlayer* sound_ = nullptr;
     QString programDir_;
-    MapPreload* preload_;
+    MapPreload* preload_ = nullptr;
     std::set<QAction*> unbuilt_;  // node-menu items without a command yet
+    QMenu* popupMenu_ = nullptr;  // chosen by the last right press on the grid
+    bool modified_ = false;
     bool exiting_ = false;
     bool destroyed_ = false;
 };

@@ -1,4 +1,4 @@
-#include "dialogs/AboutForm.h"
+#include "dialogs/AboutDialog.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -36,10 +36,9 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (rect().contains(event->position().toPoint())) emit Clicked();
 }
 
-TAboutForm::TAboutForm(int nodeCount, ShellLauncher* launcher, Prompts& prompts,
-                       QWidget* owner)
+AboutDialog::AboutDialog(int nodeCount, ShellLauncher* launcher, Prompts& prompts, QWidget* owner)
     : QDialog(owner), launcher_(launcher), prompts_(prompts) {
-    setObjectName(QStringLiteral("AboutForm"));
+    setObjectName(QStringLiteral("AboutDialog"));
     setWindowTitle(QStringLiteral("关于"));
     setFixedSize(245, 154);
     QPalette pal = palette();
@@ -47,37 +46,37 @@ TAboutForm::TAboutForm(int nodeCount, ShellLauncher* launcher, Prompts& prompts,
     setPalette(pal);
     setAutoFillBackground(true);
 
-    Image1 = new ClickLabel(this);
-    Image1->setGeometry(0, 0, 41, 38);
+    ui_.iconLabel = new ClickLabel(this);
+    ui_.iconLabel->setGeometry(0, 0, 41, 38);
     QPixmap picture(41, 38);
     picture.fill(Qt::white);
     QPainter(&picture).drawPixmap(8, 8, QApplication::windowIcon().pixmap(24, 24));
-    Image1->setPixmap(picture);
+    ui_.iconLabel->setPixmap(picture);
 
     const QColor blue(0, 0, 255);
-    Label1 = MakeLabel(this, QStringLiteral("Zelvane"), 76, 6, 29, blue, false);
-    Label5 = MakeLabel(this, QStringLiteral("当前文件有%1个节点").arg(nodeCount), 32, 82, 11,
-                       palette().color(QPalette::WindowText), false);
-    Label6 = MakeLabel(this, kContactAddress, 32, 101, 11, blue, true);
-    Label3 = MakeLabel(this, QStringLiteral("访问论坛"), 32, 120, 11, blue, true);
-    Label6->setCursor(Qt::PointingHandCursor);
-    Label3->setCursor(Qt::PointingHandCursor);
-    connect(Label3, &ClickLabel::Clicked, this, &TAboutForm::Label3Click);
-    connect(Label6, &ClickLabel::Clicked, this, &TAboutForm::Label6Click);
+    ui_.titleLabel = MakeLabel(this, QStringLiteral("Zelvane"), 76, 6, 29, blue, false);
+    ui_.nodeCountLabel = MakeLabel(this, QStringLiteral("当前文件有%1个节点").arg(nodeCount), 32,
+                                   82, 11, palette().color(QPalette::WindowText), false);
+    ui_.contactLabel = MakeLabel(this, kContactAddress, 32, 101, 11, blue, true);
+    ui_.forumLabel = MakeLabel(this, QStringLiteral("访问论坛"), 32, 120, 11, blue, true);
+    ui_.contactLabel->setCursor(Qt::PointingHandCursor);
+    ui_.forumLabel->setCursor(Qt::PointingHandCursor);
+    connect(ui_.forumLabel, &ClickLabel::Clicked, this, &AboutDialog::OpenForum);
+    connect(ui_.contactLabel, &ClickLabel::Clicked, this, &AboutDialog::WriteMail);
 }
 
-void TAboutForm::Label3Click() {
+void AboutDialog::OpenForum() {
     const auto result = ShellOpen(QStringToGb(kForumAddress), {}, {}, launcher_);
     if (!result.ok) prompts_.Error(result.error);
 }
 
-void TAboutForm::Label6Click() {
+void AboutDialog::WriteMail() {
     const auto result =
         ShellOpen(QStringToGb(QStringLiteral("mailto:") + kContactAddress), {}, {}, launcher_);
     if (!result.ok) prompts_.Error(result.error);
 }
 
-void TAboutForm::mousePressEvent(QMouseEvent* event) {
+void AboutDialog::mousePressEvent(QMouseEvent* event) {
     event->accept();
     accept();
 }

@@ -1,4 +1,4 @@
-#include "dialogs/PasteForm.h"
+#include "dialogs/PasteDialog.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -15,32 +15,36 @@
 
 namespace zelvane {
 
-TPForm::TPForm(EditorHost& owner, std::string* file, std::string programDir)
+PasteDialog::PasteDialog(EditorHost& owner, std::string* file, std::string programDir)
     : QDialog(owner.DialogOwner()), owner_(owner), file_(file), programDir_(std::move(programDir)) {
-    SetUpDialog(*this, "PForm", QStringLiteral("请选择粘贴内容"), 259, 140);
-    btnOK = Place(new QPushButton(QStringLiteral("确定"), this), "btnOK", 176, 8, 75, 25);
-    btnCancel = Place(new QPushButton(QStringLiteral("取消"), this), "btnCancel", 176, 39, 75, 25);
-    grp1 = Place(new QGroupBox(this), "grp1", 8, 8, 153, 121);
-    rbFather = Place(new QRadioButton(QStringLiteral("父节点"), grp1), "rbFather", 16, 24, 113, 17);
-    rbSon = Place(new QRadioButton(QStringLiteral("子节点"), grp1), "rbSon", 16, 56, 113, 17);
-    rbAttach = Place(new QRadioButton(QStringLiteral("附件"), grp1), "rbAttach", 16, 88, 113, 17);
-    rbSon->setChecked(true);
-    setTabOrder(btnOK, btnCancel);
-    setTabOrder(btnCancel, rbFather);
-    setTabOrder(rbFather, rbSon);
-    setTabOrder(rbSon, rbAttach);
-    btnOK->setAutoDefault(true);
-    btnCancel->setAutoDefault(true);
-    connect(btnOK, &QPushButton::clicked, this, &TPForm::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetUpDialog(*this, "PasteDialog", QStringLiteral("请选择粘贴内容"), 259, 140);
+    ui_.okButton = Place(new QPushButton(QStringLiteral("确定"), this), "okButton", 176, 8, 75, 25);
+    ui_.cancelButton =
+        Place(new QPushButton(QStringLiteral("取消"), this), "cancelButton", 176, 39, 75, 25);
+    ui_.choiceGroup = Place(new QGroupBox(this), "choiceGroup", 8, 8, 153, 121);
+    ui_.fatherChoice = Place(new QRadioButton(QStringLiteral("父节点"), ui_.choiceGroup),
+                             "fatherChoice", 16, 24, 113, 17);
+    ui_.sonChoice = Place(new QRadioButton(QStringLiteral("子节点"), ui_.choiceGroup), "sonChoice",
+                          16, 56, 113, 17);
+    ui_.attachChoice = Place(new QRadioButton(QStringLiteral("附件"), ui_.choiceGroup),
+                             "attachChoice", 16, 88, 113, 17);
+    ui_.sonChoice->setChecked(true);
+    setTabOrder(ui_.okButton, ui_.cancelButton);
+    setTabOrder(ui_.cancelButton, ui_.fatherChoice);
+    setTabOrder(ui_.fatherChoice, ui_.sonChoice);
+    setTabOrder(ui_.sonChoice, ui_.attachChoice);
+    ui_.okButton->setAutoDefault(true);
+    ui_.cancelButton->setAutoDefault(true);
+    connect(ui_.okButton, &QPushButton::clicked, this, &PasteDialog::OkClicked);
+    connect(ui_.cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TPForm::showEvent(QShowEvent* event) {
+void PasteDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    btnOK->setFocus();  // Enter at once accepts the son choice
+    ui_.okButton->setFocus();  // Enter at once accepts the son choice
 }
 
-void TPForm::btnOKClick() {
+void PasteDialog::OkClicked() {
     if (file_) {
         if (!PlaceFile()) return;
     } else {
@@ -50,33 +54,34 @@ void TPForm::btnOKClick() {
     accept();
 }
 
-void TPForm::PlaceNode() {
+void PasteDialog::PlaceNode() {
     MapState& state = owner_.State();
     TNodes& nodes = state.Nodes();
     const Word copied = state.CopiedNode, sel = Word(state.grid.SelNode);
     // A copied index that is no node of this map is never linked or read.
     if (!CopiedNodeIsValid(state) || !IsNodeOfMap(nodes, sel)) return;
-    if (rbFather->isChecked()) {
+    if (ui_.fatherChoice->isChecked()) {
         AddLink(nodes, copied, sel, owner_.Notices());
-    } else if (rbSon->isChecked()) {
+    } else if (ui_.sonChoice->isChecked()) {
         AddLink(nodes, sel, copied, owner_.Notices());
     } else {
         SetAttach(owner_, nodes.Items[copied].Attach);
     }
 }
 
-bool TPForm::PlaceFile() {
+bool PasteDialog::PlaceFile() {
     std::string& file = *file_;
     if (owner_.Config().RelativePath) MakeRelativePath(file, programDir_);
     MapState& state = owner_.State();
     TNodes& nodes = state.Nodes();
     const int sel = state.grid.SelNode;
     if (!IsNodeOfMap(nodes, sel)) return true;
-    if (rbAttach->isChecked()) {
+    if (ui_.attachChoice->isChecked()) {
         SetAttach(owner_, file);
         return true;
     }
-    const Word fresh = CreateLinkedNode(nodes, Word(sel), rbFather->isChecked(), owner_.Notices());
+    const Word fresh =
+        CreateLinkedNode(nodes, Word(sel), ui_.fatherChoice->isChecked(), owner_.Notices());
     if (fresh == 0) return false;
     nodes.Items[fresh].Name = FileTitle(file);
     nodes.Items[fresh].Attach = file;

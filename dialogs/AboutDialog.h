@@ -23,20 +23,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-class TAboutForm : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    TAboutForm(int nodeCount, ShellLauncher* launcher, Prompts& prompts, QWidget* owner);
+    AboutDialog(int nodeCount, ShellLauncher* launcher, Prompts& prompts, QWidget* owner);
 
-    ClickLabel *Image1, *Label1, *Label5, *Label6, *Label3;
+    void OpenForum();
+    void WriteMail();  // to the contact address
 
-    void Label3Click();  // the forum
-    void Label6Click();  // a mail to the contact address
+    struct Ui {
+        ClickLabel* iconLabel = nullptr;
+        ClickLabel* titleLabel = nullptr;
+        ClickLabel* nodeCountLabel = nullptr;
+        ClickLabel* contactLabel = nullptr;  // a click writes a mail
+        ClickLabel* forumLabel = nullptr;    // a click opens the forum
+    };
+    const Ui& Controls() const { return ui_; }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;  // FormClick: closes
+    void mousePressEvent(QMouseEvent* event) override;  // a click on the background closes
 
 private:
+    Ui ui_;
     ShellLauncher* launcher_;
     Prompts& prompts_;
 };

@@ -12,8 +12,8 @@
 #include "platform/QtText.h"
 #include "platform/SoundPlayer.h"
 #include "settings/PathHelpers.h"
-#include "shell/MainForm.h"
 #include "shell/MainHotKey.h"
+#include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 #include "store/MapFile.h"
 #include "store/MapPreload.h"
@@ -37,9 +37,9 @@ QPixmap LoadPicture(const QString& relativePath, QString& error) {
 
 }  // namespace
 
-TMForm::~TMForm() { FormDestroy(); }
+MainWindow::~MainWindow() { ShutDown(); }
 
-void TMForm::LoadPictures() {
+void MainWindow::LoadPictures() {
     QString error;
     const QPixmap url = LoadPicture(kUrlPicturePath, error);
     if (!error.isEmpty()) prompts_->Error(error);
@@ -47,19 +47,19 @@ void TMForm::LoadPictures() {
     const QPixmap noIcon = LoadPicture(kNoIconPicturePath, error);
     if (!error.isEmpty()) prompts_->Error(error);
     // A missing picture leaves its place empty; the rest of the start goes on.
-    NodeGrid->SetPictures(url, noIcon);
+    ui_.grid->SetPictures(url, noIcon);
 }
 
-void TMForm::FormCreate() {
+void MainWindow::StartUp() {
     LoadPictures();
     SetUpTrayIcon(*this);
     Guarded([this] { LoadSettings(settings_); });
     RegisterMainHotKey(*this);  // a combination held elsewhere fails silently
     ApplyShowTray(*this);
-    NodeGrid->ApplyGeometry();
+    ui_.grid->ApplyGeometry();
     PlaceGrid();
-    if (!settings_.FileName.empty() && QFileInfo(QString::fromStdString(
-                                           ToNativePath(settings_.FileName))).isFile()) {
+    if (!settings_.FileName.empty() &&
+        QFileInfo(QString::fromStdString(ToNativePath(settings_.FileName))).isFile()) {
         const bool loaded = Guarded([this] { LoadMapFromFile(settings_.FileName); });
         if (loaded) {
             ShowInCentre(state_, state_.Nodes().Root, *this);
@@ -72,7 +72,7 @@ void TMForm::FormCreate() {
     SetCaptionFor({});
 }
 
-void TMForm::LoadMapFromFile(const std::string& fileName) {
+void MainWindow::LoadMapFromFile(const std::string& fileName) {
     LoadReport report;
     const std::string path = ToNativePath(fileName);
     if (auto nodes = preload_ ? preload_->Take(path, &report) : nullptr) {
@@ -86,27 +86,27 @@ void TMForm::LoadMapFromFile(const std::string& fileName) {
     prompts_->Warning(QStringLiteral("地图文件有损坏，已修复：\n") + lines.join(u'\n'));
 }
 
-void TMForm::SaveMapTo(const std::string& fileName) {
+void MainWindow::SaveMapTo(const std::string& fileName) {
     SaveMap(state_.Nodes(), ToNativePath(fileName));
 }
 
-void TMForm::SetCaptionFor(const QString& name) {
+void MainWindow::SetCaptionFor(const QString& name) {
     setWindowTitle(name.isEmpty() ? kAppTitle : name + kCaptionSeparator + kAppTitle);
 }
 
-void TMForm::closeEvent(QCloseEvent* event) {
-    if (exiting_ || FormCloseQuery()) {
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (exiting_ || ConfirmClose()) {
         event->accept();
     } else {
         event->ignore();
     }
 }
 
-bool TMForm::FormCloseQuery() {
+bool MainWindow::ConfirmClose() {
     if (settings_.FileName.empty()) return true;
     bool mayClose = false;  // stays false when a save fails: nothing is lost
     Guarded([&] {
-        if (!Modified) {
+        if (!modified_) {
             SaveMapTo(settings_.FileName);
             mayClose = true;
             return;
@@ -119,7 +119,7 @@ bool TMForm::FormCloseQuery() {
     return mayClose;
 }
 
-void TMForm::FormDestroy() {
+void MainWindow::ShutDown() {
     if (destroyed_) return;
     destroyed_ = true;
     UnregisterMainHotKey(*this);

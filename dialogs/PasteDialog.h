@@ -13,21 +13,25 @@ namespace zelvane {
 
 class EditorHost;
 
-class TPForm : public QDialog {
+class PasteDialog : public QDialog {
     Q_OBJECT
 public:
     // File mode when `file` is given: the file (map bytes) is made relative to
     // `programDir` in place first when the settings ask for relative paths.
-    explicit TPForm(EditorHost& owner, std::string* file = nullptr, std::string programDir = {});
+    explicit PasteDialog(EditorHost& owner, std::string* file = nullptr,
+                         std::string programDir = {});
 
-    void btnOKClick();
+    void OkClicked();
 
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-    QGroupBox* grp1;
-    QRadioButton* rbFather;
-    QRadioButton* rbSon;
-    QRadioButton* rbAttach;
+    struct Ui {
+        QPushButton* okButton = nullptr;
+        QPushButton* cancelButton = nullptr;
+        QGroupBox* choiceGroup = nullptr;  // where the node or file goes
+        QRadioButton* fatherChoice = nullptr;
+        QRadioButton* sonChoice = nullptr;
+        QRadioButton* attachChoice = nullptr;  // as the selected node's attachment
+    };
+    const Ui& Controls() const { return ui_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -36,6 +40,7 @@ private:
     void PlaceNode();
     bool PlaceFile();  // false: the link was refused and the dialog stays open
 
+    Ui ui_;
     EditorHost& owner_;
     std::string* file_;
     std::string programDir_;
