@@ -17,6 +17,7 @@
 #include "platform/ShellOpen.h"
 #include "settings/PathHelpers.h"
 #include "view/LinkEdits.h"
+#include "view/Undo.h"
 
 namespace zelvane {
 namespace {
@@ -48,6 +49,7 @@ void EditingCommands::EditAttributes() {
     if (!IsNodeOfMap(host_.State().Nodes(), sel)) return;
     AttributeDialog dialog(host_);
     dialog.FillFrom(sel);
+    EditScope undoable(host_.State(), "编辑属性");
     host_.Ask().RunDialog(dialog);
 }
 
@@ -55,12 +57,15 @@ void EditingCommands::NewNode() {
     if (!IsNodeOfMap(host_.State().Nodes(), host_.State().grid.SelNode)) return;
     AttributeDialog dialog(host_);
     dialog.PrepareNew();
+    EditScope undoable(host_.State(), "新建节点");
     host_.Ask().RunDialog(dialog);
 }
 
 void EditingCommands::DeleteLink() {
     if (!ConfirmOkCancel(host_.Ask(), host_.DialogOwner(), QStringLiteral("删除此链接？"))) return;
+    EditScope undoable(host_.State(), "删除链接");
     UnlinkSelectedCell(host_.State());
+    undoable.Commit();
     host_.MapChanged();
 }
 
@@ -89,6 +94,7 @@ void EditingCommands::ShowPasteDialog() {
     if (!IsNodeOfMap(host_.State().Nodes(), host_.State().grid.SelNode)) return;
     PasteDialog dialog(host_, pasteFromFile_ ? &dropFile_ : nullptr,
                        pasteFromFile_ ? ProgramDirBytes() : std::string());
+    EditScope undoable(host_.State(), pasteFromFile_ ? "添加文件" : "粘贴");
     host_.Ask().RunDialog(dialog);
 }
 

@@ -124,6 +124,8 @@ public:
         QMenu* startMenu = nullptr;
         QAction* newMapAction = nullptr;
         QAction* openMapAction = nullptr;
+        QAction* undoAction = nullptr;  // the last editing command (Ctrl+Z)
+        QAction* redoAction = nullptr;  // the last one undone (Ctrl+Shift+Z, Ctrl+Y)
         QAction* settingsAction = nullptr;
         QAction* compactAction = nullptr;
         QAction* exitAction = nullptr;
@@ -159,6 +161,9 @@ private:
     void WireGrid();
     void WireCommands();
     void WireEditing();
+    void WireUndo();
+    void UndoLastEdit();
+    void RedoLastEdit();
     void LoadPictures();
     void UpdateNodeMenu();
     void RunAttachment(const TNode& node);

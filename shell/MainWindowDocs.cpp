@@ -14,6 +14,7 @@
 #include "store/Compaction.h"
 #include "view/History.h"
 #include "view/Navigation.h"
+#include "view/Undo.h"
 
 namespace zelvane {
 namespace {
@@ -65,7 +66,9 @@ void MainWindow::NewMap() {
 }
 
 void MainWindow::CreateNewMap(const QString& name) {
-    // The open map is dropped unsaved, as New always does.
+    // A map loaded from a file is saved first, as Open saves it; a failed
+    // save ends the command with the map still open.
+    if (!modified_ && !settings_.FileName.empty()) SaveMapTo(settings_.FileName);
     TNodes& nodes = state_.Nodes();
     for (int i = 1; i <= kMaxNodes; ++i) nodes.Items[i] = nodes.Items[0];
     ResetHistory(state_.history);
@@ -73,7 +76,8 @@ void MainWindow::CreateNewMap(const QString& name) {
     nodes.Items[1].Name = QStringToGb(name);
     nodes.Count = 1;
     nodes.Root = 1;
-    state_.CopiedNode = 0;  // it named a node of the dropped map
+    state_.CopiedNode = 0;  // it named a node of the map left
+    state_.undo.Clear();
     modified_ = true;
     settings_.FileName = QStringToGb(name) + ".zelv";
     ShowInCentre(state_, 1, *this);
@@ -131,6 +135,7 @@ void MainWindow::EndApplication() {
 }
 
 void MainWindow::CompactMap() {
+    EditScope undoable(state_, "压缩数据", true);
     const CompactionResult result = Compact(state_.Nodes(), &state_.CopiedNode);
     const QString caption = QString::fromUtf8(kCompactionCaption);
     if (result.refused) {

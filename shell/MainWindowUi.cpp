@@ -73,6 +73,7 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
     WireGrid();
     WireCommands();
     WireEditing();
+    WireUndo();
 }
 
 void MainWindow::BuildTopBar() {
@@ -115,6 +116,8 @@ void MainWindow::BuildMenus() {
     ui_.startMenu->setObjectName(QStringLiteral("startMenu"));
     ui_.newMapAction = ui_.startMenu->addAction(QStringLiteral("新建"));
     ui_.openMapAction = ui_.startMenu->addAction(QStringLiteral("打开"));
+    ui_.undoAction = ui_.startMenu->addAction(QStringLiteral("撤销"));
+    ui_.redoAction = ui_.startMenu->addAction(QStringLiteral("重做"));
     ui_.startMenu->addSeparator();
     ui_.settingsAction = ui_.startMenu->addAction(QStringLiteral("配置"));
     ui_.compactAction = ui_.startMenu->addAction(QStringLiteral("压缩数据"));

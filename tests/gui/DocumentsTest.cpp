@@ -212,10 +212,9 @@ private slots:
         QCOMPARE(form.result(), int(QDialog::Accepted));
     }
 
-    void newDropsTheLoadedMapUnsaved() {
+    void newSavesTheLoadedMapFirst() {
         WorkDir dir;
         PrepareMap(dir);
-        const QByteArray before = Bytes(dir.Path("m.zelv"));
         FormRig r(dir);
         r.Press(6, 15);  // reorders the root's sons in memory
         r.prompts.onDialog = TypeName("abc");
@@ -224,7 +223,8 @@ private slots:
         QCOMPARE(r.Nodes().Root, Word(1));
         QCOMPARE(r.Nodes().Items[1].Name, std::string("abc"));
         QVERIFY(Entries(r.Nodes().Items[1].Sons).empty());
-        QCOMPARE(Bytes(dir.Path("m.zelv")), before);
+        QCOMPARE(Entries(Load(dir.Native("m.zelv"))->Items[1].Sons), (std::vector<Word>{3, 2}));
+        QVERIFY(!r.form->State().undo.CanUndo());
         // Cancelling the dialog changes nothing.
         r.prompts.onDialog = [](QDialog& d) { d.reject(); };
         r.form->Controls().newMapAction->trigger();
