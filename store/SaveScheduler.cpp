@@ -74,26 +74,32 @@ void SaveScheduler::Tick(const TNodes& nodes) {
     if (!pending_ || running_ || !target_) return;
     if (host_.Now() < due_) return Arm();
     // The copy is all the worker reads: the window goes on changing the map.
-    auto copy = std::make_shared<const TNodes>(nodes);
+    // One buffer, reused: copying into it touches no fresh memory.
+    if (copy_) {
+        *copy_ = nodes;
+    } else {
+        copy_ = std::make_shared<TNodes>(nodes);
+    }
     pending_ = false;
     running_ = true;
     shared_->finished = false;
-    host_.RunOnWorker([shared = shared_, copy, target = target_, name = name_, host = &host_] {
-        PromptSaveResult result;
-        try {
-            result = WriteIfChanged(*copy, target, name, shared->lastBytes);
-        } catch (const std::exception& e) {
-            result.error = e.what();
-        }
-        std::lock_guard lock(shared->mutex);
-        shared->result = std::move(result);
-        shared->finished = true;
-        std::weak_ptr<Shared> weak = shared;
-        host->RunOnUi([weak] {
-            if (auto alive = weak.lock(); alive && alive->owner) alive->owner->Finish();
+    host_.RunOnWorker(
+        [shared = shared_, copy = copy_, target = target_, name = name_, host = &host_] {
+            PromptSaveResult result;
+            try {
+                result = WriteIfChanged(*copy, target, name, shared->lastBytes);
+            } catch (const std::exception& e) {
+                result.error = e.what();
+            }
+            std::lock_guard lock(shared->mutex);
+            shared->result = std::move(result);
+            shared->finished = true;
+            std::weak_ptr<Shared> weak = shared;
+            host->RunOnUi([weak] {
+                if (auto alive = weak.lock(); alive && alive->owner) alive->owner->Finish();
+            });
+            shared->done.notify_all();
         });
-        shared->done.notify_all();
-    });
 }
 
 void SaveScheduler::Finish() {
