@@ -20,12 +20,12 @@ int CollectError(char* message) {
     return 0;
 }
 
-struct Context {
-    GVC_t* gvc = gvContext();
-    ~Context() {
-        if (gvc) gvFreeContext(gvc);
-    }
-};
+// One context for the process: making one reads the plug-in configuration,
+// and freeing it does not give all of that back.
+GVC_t* Context() {
+    static GVC_t* gvc = gvContext();
+    return gvc;
+}
 
 }  // namespace
 
@@ -35,19 +35,19 @@ std::string ExportSvg(const TNodes& map) {
     agseterrf(CollectError);
     agseterr(AGERR);
     const std::string dot = ExportDot(map);
-    Context context;
-    if (!context.gvc) throw ExchangeError("Graphviz无法启动");
+    GVC_t* gvc = Context();
+    if (!gvc) throw ExchangeError("Graphviz无法启动");
     Agraph_t* graph = agmemread(dot.c_str());
     if (!graph) throw ExchangeError("Graphviz无法读取图：" + OneLine(gGraphvizErrors));
     const char* engine = agget(graph, const_cast<char*>("layout"));
     std::string svg;
-    if (gvLayout(context.gvc, graph, engine && *engine ? engine : "dot") == 0) {
+    if (gvLayout(gvc, graph, engine && *engine ? engine : "dot") == 0) {
         char* data = nullptr;
         unsigned int length = 0;
-        if (gvRenderData(context.gvc, graph, "svg", &data, &length) == 0 && data)
+        if (gvRenderData(gvc, graph, "svg", &data, &length) == 0 && data)
             svg.assign(data, length);
         gvFreeRenderData(data);
-        gvFreeLayout(context.gvc, graph);
+        gvFreeLayout(gvc, graph);
     }
     agclose(graph);
     if (svg.empty()) throw ExchangeError("Graphviz无法画出图：" + OneLine(gGraphvizErrors));
