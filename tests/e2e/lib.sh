@@ -33,6 +33,10 @@ start_display() {
   pids+=($!)
   read -r -t 20 display <&3 || fail "Xvfb did not start"
   export DISPLAY=:$display XDG_RUNTIME_DIR=$work/runtime
+  # Qt programs started from here use this X server, whatever the calling
+  # shell chose (offscreen, or Wayland through WAYLAND_DISPLAY).
+  export QT_QPA_PLATFORM=xcb
+  unset WAYLAND_DISPLAY
   openbox >/dev/null 2>&1 &
   pids+=($!)
   sleep 1
