@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include "platform/LazySoundPlayer.h"  // for the SoundPlayer interface
+#include "platform/SoundPlayer.h"
 
 namespace {
 
