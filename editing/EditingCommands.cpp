@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QRadioButton>
 
 #include "editing/AttribForm.h"
 #include "editing/Confirm.h"
@@ -56,10 +57,11 @@ void EditingCommands::NEditClick() {
     form_.Ask().RunDialog(dialog);
 }
 
-void EditingCommands::NNewNodeClick() {
+void EditingCommands::NNewNodeClick(bool asFather) {
     if (!IsNodeOfMap(form_.State().Nodes(), form_.State().grid.SelNode)) return;
     TAForm dialog(form_);
     dialog.PrepareNew();
+    if (asFather) dialog.rbFather->setChecked(true);
     form_.Ask().RunDialog(dialog);
 }
 
@@ -184,6 +186,7 @@ EditingCommands* InstallEditingCommands(TMForm& form) {
     auto* commands = new EditingCommands(form);
     form.ConnectCommand(form.NEdit, [commands] { commands->NEditClick(); });
     form.ConnectCommand(form.NNewNode, [commands] { commands->NNewNodeClick(); });
+    form.ConnectCommand(form.NNewFather, [commands] { commands->NNewNodeClick(true); });
     form.ConnectCommand(form.NDelect, [commands] { commands->NDelectClick(); });
     form.ConnectCommand(form.NCopy, [commands] { commands->NCopyClick(); });
     form.ConnectCommand(form.NPaste, [commands] { commands->NPasteClick(); });

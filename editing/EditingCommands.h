@@ -17,7 +17,7 @@ public:
     explicit EditingCommands(TMForm& form);
 
     void NEditClick();
-    void NNewNodeClick();
+    void NNewNodeClick(bool asFather = false);  // the dialog opens with the father side chosen
     void NDelectClick();
     void NCopyClick();
     void NPasteClick();

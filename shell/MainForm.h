@@ -22,6 +22,8 @@ class QToolButton;
 
 namespace zelvane {
 
+class FindListControl;
+class GridKeys;
 class MapPreload;
 class NodeGridWidget;
 class Prompts;
@@ -66,6 +68,8 @@ public:
     void NodeGridMouseDown(Qt::MouseButton button, int xInCell);
     void NodeGridMouseMove();
     void ShowNodeMenu(const QPoint& globalPos);
+    // The search box takes the focus with its text selected, ready for a new search.
+    void ReadyToType();
 
     // ViewUi: the user-interface steps of every relayout.
     void RepaintGrid() override;
@@ -105,6 +109,9 @@ public:
     QAction *NNewFile1, *NOpenfile, *NConfig, *NReduce, *NExit;
     QAction *NReadme, *Nforum, *NAbout;
     QMenu* PopupMenu = nullptr;  // chosen by the last right press on the grid
+    QAction* NNewFather = nullptr;  // Shift+Insert on the grid: "新建..." as a father
+    GridKeys* GridKeyInput = nullptr;
+    FindListControl* FindList = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -116,6 +123,7 @@ private:
     void BuildNodeMenu();
     void WireGrid();
     void WireCommands();
+    void InstallKeyboard();
     void LoadPictures();
     void UpdateNodeMenu();
     void RunAttachment(const TNode& node);

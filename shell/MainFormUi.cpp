@@ -74,6 +74,7 @@ TMForm::TMForm(const MainFormDeps& deps, QWidget* parent)
     WireGrid();
     WireCommands();
     InstallEditingCommands(*this);
+    InstallKeyboard();
 }
 
 void TMForm::BuildTopBar() {
@@ -152,7 +153,9 @@ void TMForm::BuildNodeMenu() {
     NPasteFile = add("粘贴文件...");
     NAddFile = add("添加文件...");
     NBrowse = add("浏览附件目录");
-    unbuilt_ = {NEdit, NNewNode, NDelect, NCopy, NPaste, NPasteFile, NAddFile, NBrowse};
+    NNewFather = new QAction(this);  // not in the menu: Shift+Insert on the grid
+    NNewFather->setObjectName(QStringLiteral("NNewFather"));
+    unbuilt_ = {NEdit, NNewNode, NNewFather, NDelect, NCopy, NPaste, NPasteFile, NAddFile, NBrowse};
     for (QAction* item : unbuilt_) item->setEnabled(false);
 }
 

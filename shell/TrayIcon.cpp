@@ -35,6 +35,9 @@ void ApplyShowTray(TMForm& form) {
     SetUpTrayIcon(form).TrayIcon1->setVisible(form.Config().ShowTray);
 }
 
-void TrayIcon1Click(TMForm& form) { ToggleWindow(form, form.Config().MiniToTray); }
+void TrayIcon1Click(TMForm& form) {
+    ToggleWindow(form, form.Config().MiniToTray);
+    if (form.isVisible() && !form.isMinimized()) form.ReadyToType();
+}
 
 }  // namespace zelvane
