@@ -3,10 +3,6 @@
 // through XTest on a connection of its own. Each round the key hides the window,
 // then the time runs from the key that brings it back to the window exposed,
 // painted and the search box focused. Prints one line of milliseconds per round.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
@@ -17,6 +13,13 @@
 #include "bench/gui/FirstPaint.h"
 #include "shell/AppSetup.h"
 #include "shell/MainForm.h"
+
+// After Qt: Xlib's macros (Bool, Status) clash with Qt's headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#undef Expose
+#undef FocusIn
 
 namespace {
 
