@@ -4,28 +4,54 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <optional>
-#include <sstream>
 
 #include "settings/AnsiText.h"
 #include "settings/IniText.h"
+#include "store/Fd.h"
 #include "store/FileError.h"
+#include "store/OpenRegular.h"
 
 namespace zelvane {
 namespace {
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return buffer.str();
+// The file's text, at most IniFile::kMaxFileBytes. Nothing (and, in `problem`,
+// why) for a file that is not a regular one or is larger: a named pipe, or a
+// link to /dev/zero, must neither block nor fill the memory.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* problem = nullptr) {
+    std::string why;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) why = std::strerror(errno);  // missing is fine
+    } else if (::fstat(fd.get(), &st) != 0) {
+        why = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        why = NotRegularReason(st.st_mode);
+    } else {
+        constexpr std::size_t limit = IniFile::kMaxFileBytes + 1;
+        std::string text(std::min<std::size_t>(st.st_size, limit - 1) + 1, '\0');
+        std::size_t got = 0;
+        while (got < limit) {
+            if (got == text.size()) text.resize(std::min(limit, 2 * text.size()));
+            ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) why = std::strerror(errno);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (got > IniFile::kMaxFileBytes) why = "larger than 4 MiB";
+        text.resize(got);
+        if (why.empty()) return text;
+    }
+    if (problem) *problem = why;
+    return std::nullopt;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -136,6 +162,12 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
     return value && ParseIniInteger(*value, number) ? number : def;
 }
 
+std::string IniFile::ReadProblem() const {
+    std::string problem;
+    ReadWholeFile(path_, &problem);
+    return problem;
+}
+
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
@@ -145,11 +177,11 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     struct stat st {};
     if (::stat(path_.c_str(), &st) == 0) {
         auto old = ReadWholeFile(path_);
-        if (!old) throw FileError("Unable to write to " + path_);
+        if (!old) throw FileError("Unable to write to " + FullPath(path_));
         text = std::move(*old);
     }
     if (!ReplaceFile(path_, SetIniValue(text, section, key, value)))
-        throw FileError("Unable to write to " + path_);
+        throw FileError("Unable to write to " + FullPath(path_));
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

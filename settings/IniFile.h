@@ -24,14 +24,19 @@ public:
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t def) const;
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+    // Why the file, which exists, cannot be read ("" when it can, or is missing):
+    // it is not a regular file, or larger than kMaxFileBytes, or not readable.
+    // Reading such a file gives every default.
+    std::string ReadProblem() const;
 
-    // Throws FileError "Unable to write to <path>" when the file cannot be written;
+    // Throws FileError "Unable to write to <full path>" when the file cannot be written;
     // the old file is then left as it was.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
     static constexpr std::size_t kMaxValue = 2047;
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
 
 private:
     std::string path_;

@@ -70,12 +70,21 @@ std::string_view LineBreakOf(std::string_view text) {
 
 std::optional<std::string> FindIniValue(std::string_view text, std::string_view section,
                                         std::string_view key) {
-    auto lines = SplitLines(text);
-    auto span = FindSection(text, lines, section);
-    if (!span) return std::nullopt;
-    for (std::size_t i = span->header + 1; i < span->end; ++i) {
-        std::string_view line = text.substr(lines[i].begin, lines[i].end - lines[i].begin);
-        if (!KeyMatches(line, key)) continue;
+    // One pass without a table of lines: settings are read key by key, and a
+    // file of a few megabytes must not cost seconds.
+    bool inSection = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t nl = text.find('\n', pos);
+        std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+        std::string_view line = text.substr(pos, end - pos);
+        pos = nl == std::string_view::npos ? text.size() : nl + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (auto name = SectionName(line)) {
+            if (inSection) return std::nullopt;  // only the first section of that name counts
+            inSection = SameTextIgnoreCase(*name, section);
+            continue;
+        }
+        if (!inSection || !KeyMatches(line, key)) continue;
         std::string_view value = TrimBlanks(line.substr(line.find('=') + 1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
             value.back() == value.front())

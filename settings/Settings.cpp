@@ -6,6 +6,7 @@
 
 #include "codec/Gb18030.h"
 #include "settings/IniFile.h"
+#include "store/FileError.h"
 
 namespace zelvane {
 namespace {
@@ -84,6 +85,10 @@ void LoadSettings(Settings& s, const std::string& iniPath) {
     s.SoundOn = ReadBool(ini, N().soundOn, true);
     s.ShowTray = ReadBool(ini, N().showTray, true);
     s.CenterView = ReadBool(ini, N().centerView, true);
+    const std::string problem = ini.ReadProblem();
+    if (!problem.empty())
+        throw FileError("设置文件“" + FullPath(iniPath) + "”无法读取（" + problem +
+                        "），已使用默认设置。");
 }
 
 void SaveDialogSettings(const Settings& s, const std::string& iniPath) {

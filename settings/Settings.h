@@ -45,7 +45,9 @@ std::string SettingsPathInWorkingDir();
 
 // Reads every setting; a missing file gives all defaults and is not created.
 // A hot key or width that does not fit 16 bits, a width outside 20..1000 and a
-// hot key without key code take their defaults.
+// hot key without key code take their defaults. A file that exists but cannot
+// be read (not a regular file, over 4 MiB, no permission) gives every default,
+// and then FileError says so.
 void LoadSettings(Settings& s, const std::string& iniPath = SettingsPathInWorkingDir());
 
 // Writes the eleven settings the settings dialog edits. Throws FileError

@@ -1,9 +1,18 @@
 #include "store/FileError.h"
 
+#include <filesystem>
+
 namespace zelvane {
 
+std::string FullPath(const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
 std::string FileErrorText(const char* what, const std::string& path, const std::string& reason) {
-    return std::string(what) + " \"" + path + "\". " + reason;
+    return std::string(what) + " \"" + FullPath(path) + "\". " + reason;
 }
 
 }  // namespace zelvane

@@ -19,7 +19,11 @@ public:
     using FileError::FileError;
 };
 
-// "<what> "<path>". <reason>", the text of the file layer's errors.
+// `path` made absolute against the working directory, so a message names the
+// file wherever the reader stands.
+std::string FullPath(const std::string& path);
+
+// "<what> "<full path>". <reason>", the text of the file layer's errors.
 std::string FileErrorText(const char* what, const std::string& path, const std::string& reason);
 
 }  // namespace zelvane

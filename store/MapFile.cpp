@@ -1,152 +1,85 @@
-// Opening and saving map files. Saving never leaves a half-written map behind.
+// Reading map files: a map is read whole, and only a file whose length is what
+// its records describe is taken for one.
 #include "store/MapFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string_view>
-#include <utility>
 
 #include "store/FileError.h"
 #include "store/MapLayout.h"
+#include "store/OpenRegular.h"
 
 namespace zelvane {
 namespace {
 
 // The largest file a map can be: 1024 records with four full strings each.
 constexpr std::size_t kMaxMapBytes =
-    layout::kHeaderSize + kSlotCount * (layout::kRecordSizeWithoutText + 4 * layout::kMaxStringBytes);
+    layout::kHeaderSize +
+    kSlotCount * (layout::kRecordSizeWithoutText + 4 * layout::kMaxStringBytes);
+// Any real map is smaller; a larger file is first read this far only, which
+// is enough to refuse a disk image or video without reading it all.
+constexpr std::size_t kFirstReadBytes = 16u << 20;
 
-std::string Reason(int err) { return std::strerror(err); }
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
-// The whole file, up to the largest size a map can have. The buffer is left
-// uninitialised: filling 400 KB with zeros first costs as much as reading them.
+// The file's bytes. The buffer is left uninitialised: filling 400 KB with
+// zeros first costs as much as reading them.
 struct FileBytes {
     std::unique_ptr<char[]> data;
-    std::size_t size = 0;
+    std::size_t size = 0, capacity = 0;
+    bool ended = false;  // the end of the file was reached
     std::string_view view() const { return {data.get(), size}; }
 };
 
-FileBytes ReadWholeFile(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw FileError(FileErrorText("Cannot open file", path, Reason(errno)));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode))
-        throw FileError(FileErrorText("Cannot open file", path, Reason(EISDIR)));
-    std::size_t capacity = std::min<std::size_t>(st.st_size > 0 ? st.st_size + 1 : 65536, kMaxMapBytes);
-    FileBytes bytes{std::unique_ptr<char[]>(new char[capacity])};
-    while (true) {
-        if (bytes.size == capacity) {  // the file grew meanwhile, or reports no size
-            if (capacity >= kMaxMapBytes) break;
-            std::size_t larger = std::min(kMaxMapBytes, 2 * capacity);
+// Reads on until the end of the file or `limit` bytes.
+void ReadOn(int fd, FileBytes& bytes, std::size_t sizeHint, std::size_t limit,
+            const std::string& path) {
+    while (!bytes.ended && bytes.size < limit) {
+        if (bytes.size == bytes.capacity) {  // first read, a file that grew, or one without a size
+            std::size_t larger =
+                std::min(limit, std::max({sizeHint + 1, 2 * bytes.capacity, std::size_t(65536)}));
             std::unique_ptr<char[]> grown(new char[larger]);
-            std::memcpy(grown.get(), bytes.data.get(), bytes.size);
+            if (bytes.size) std::memcpy(grown.get(), bytes.data.get(), bytes.size);
             bytes.data = std::move(grown);
-            capacity = larger;
+            bytes.capacity = larger;
         }
-        ssize_t got = ::read(fd.get(), bytes.data.get() + bytes.size, capacity - bytes.size);
+        ssize_t got = ::read(fd, bytes.data.get() + bytes.size, bytes.capacity - bytes.size);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw FileError(FileErrorText("Cannot read file", path, Reason(errno)));
-        if (got == 0) break;
+        if (got < 0) throw FileError(FileErrorText("Cannot read file", path, std::strerror(errno)));
+        if (got == 0) bytes.ended = true;
         bytes.size += got;
     }
-    return bytes;
-}
-
-// Writes to the file that a symbolic link points at, so the link survives.
-std::string ResolveTarget(const std::string& path) {
-    char real[PATH_MAX];
-    if (::realpath(path.c_str(), real)) return real;
-    return path;
-}
-
-mode_t NewFileMode(const std::string& target) {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-void WriteAll(int fd, const std::string& bytes, const std::string& path) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw FileError(FileErrorText("Cannot write file", path, Reason(errno)));
-        done += n;
-    }
-}
-
-void SyncFolderOf(const std::string& file) {
-    const std::size_t slash = file.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash + 1);
-    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) ::fsync(fd.get());
-}
-
-// A device or pipe cannot be replaced by renaming: write into it directly.
-void WriteInPlace(const std::string& path, const std::string& bytes) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (fd.get() < 0) throw FileError(FileErrorText("Cannot create file", path, Reason(errno)));
-    WriteAll(fd.get(), bytes, path);
-    if (::close(fd.release()) != 0)
-        throw FileError(FileErrorText("Cannot write file", path, Reason(errno)));
-}
-
-bool IsSpecialFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 }  // namespace
 
-void LoadMapFile(TNodes& nodes, const std::string& path, LoadReport* report) {
-    const FileBytes bytes = ReadWholeFile(path);
-    ParseMap(bytes.view(), path, nodes, report);
+std::string WrongLengthText(const std::string& path, std::size_t described, std::size_t actual) {
+    return "“" + FullPath(path) + "”不是地图文件：它的文件头和记录共" + std::to_string(described) +
+           "字节，文件却有" + std::to_string(actual) + "字节。";
 }
 
-void SaveMap(const TNodes& nodes, const std::string& path) {
-    const std::string bytes = SerializeMap(nodes, path);  // refuses long strings first
-    const std::string target = ResolveTarget(path);
-    if (IsSpecialFile(target)) return WriteInPlace(target, bytes);
-    std::string temp = target + ".XXXXXX";
-    Fd fd(::mkstemp(temp.data()));
-    if (fd.get() < 0) throw FileError(FileErrorText("Cannot create file", path, Reason(errno)));
-    try {
-        if (::fchmod(fd.get(), NewFileMode(target)) != 0 && errno != EPERM)
-            throw FileError(FileErrorText("Cannot create file", path, Reason(errno)));
-        WriteAll(fd.get(), bytes, path);
-        if (::fsync(fd.get()) != 0)
-            throw FileError(FileErrorText("Cannot write file", path, Reason(errno)));
-        if (::close(fd.release()) != 0)
-            throw FileError(FileErrorText("Cannot write file", path, Reason(errno)));
-        if (::rename(temp.c_str(), target.c_str()) != 0)
-            throw FileError(FileErrorText("Cannot create file", path, Reason(errno)));
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
+void LoadMapFile(TNodes& nodes, const std::string& path, LoadReport* report, KnownFile* read) {
+    OpenedFile file = OpenRegularFile(path);
+    const std::size_t fileSize = static_cast<std::size_t>(file.st.st_size);
+    FileBytes bytes;
+    ReadOn(file.fd.get(), bytes, std::min(fileSize, kFirstReadBytes), kFirstReadBytes, path);
+    if (!bytes.ended) {
+        // Longer than any real map: refuse it by what its first bytes describe
+        // when they describe less than the whole, else read on to the limit.
+        const std::size_t described = MapLengthFromRecords(bytes.view());
+        const std::size_t actual = std::max(fileSize, bytes.size);
+        if (described != 0 && described < actual)
+            throw MapFormatError(WrongLengthText(path, described, actual));
+        ReadOn(file.fd.get(), bytes, std::min(fileSize, kMaxMapBytes), kMaxMapBytes + 1, path);
+        if (!bytes.ended)
+            throw MapFormatError("“" + FullPath(path) + "”不是地图文件：它有" +
+                                 std::to_string(actual) + "字节，超过地图文件的上限" +
+                                 std::to_string(kMaxMapBytes) + "字节。");
     }
-    SyncFolderOf(target);
+    ParseMap(bytes.view(), path, nodes, report);
+    if (read) *read = {path, StampOf(file.st), ContentHash(bytes.view())};
 }
 
 }  // namespace zelvane

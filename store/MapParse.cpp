@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "store/FileError.h"
-#include "store/MapFile.h"
 #include "store/LinkCheck.h"
+#include "store/MapFile.h"
 #include "store/MapLayout.h"
 #include "store/MapRepair.h"
 
@@ -25,22 +25,24 @@ void PutWord(std::string& out, Word w) {
 }
 
 std::string Refusal(const std::string& path, const std::string& what) {
-    return "地图文件“" + path + "”已损坏，无法打开：" + what + "。";
+    return "地图文件“" + FullPath(path) + "”已损坏，无法打开：" + what + "。";
 }
 
 // First pass: checks everything that makes a file unusable and finds where
 // each record starts, without touching the map in memory.
 std::vector<std::size_t> LocateRecords(std::string_view bytes, const std::string& path) {
-    if (bytes.size() < kHeaderSize) throw MapFormatError(Refusal(path, "文件不足4字节，没有文件头"));
+    if (bytes.size() < kHeaderSize)
+        throw MapFormatError(Refusal(path, "文件不足4字节，没有文件头"));
     Word count = ReadWord(bytes.data());
     if (count > kMaxNodes)
-        throw MapFormatError(
-            Refusal(path, "节点数目" + std::to_string(count) + "超过上限" + std::to_string(kMaxNodes)));
+        throw MapFormatError(Refusal(
+            path, "节点数目" + std::to_string(count) + "超过上限" + std::to_string(kMaxNodes)));
     std::vector<std::size_t> starts;
     starts.reserve(count + 1);
     std::size_t pos = kHeaderSize;
     const auto truncated = [&](int node) {
-        return MapFormatError(Refusal(path, "第" + std::to_string(node) + "个节点的记录不完整（文件提前结束）"));
+        return MapFormatError(
+            Refusal(path, "第" + std::to_string(node) + "个节点的记录不完整（文件提前结束）"));
     };
     for (int node = 0; node <= count; ++node) {
         starts.push_back(pos);
@@ -61,6 +63,7 @@ std::vector<std::size_t> LocateRecords(std::string_view bytes, const std::string
             pos += len;
         }
     }
+    if (pos != bytes.size()) throw MapFormatError(WrongLengthText(path, pos, bytes.size()));
     return starts;
 }
 
@@ -112,6 +115,21 @@ void WriteRecord(std::string& out, const TNode& node) {
 
 }  // namespace
 
+std::size_t MapLengthFromRecords(std::string_view bytes) {
+    if (bytes.size() < kHeaderSize) return 0;
+    const Word count = ReadWord(bytes.data());
+    if (count > kMaxNodes) return 0;
+    std::size_t pos = kHeaderSize;
+    for (int node = 0; node <= count; ++node) {
+        pos += kFixedRecordSize;
+        for (int s = 0; s < 4; ++s) {
+            if (bytes.size() < pos + 2) return 0;
+            pos += 2 + ReadWord(bytes.data() + pos);
+        }
+    }
+    return pos <= bytes.size() ? pos : 0;
+}
+
 void ParseMap(std::string_view bytes, const std::string& path, TNodes& nodes, LoadReport* report) {
     const std::vector<std::size_t> starts = LocateRecords(bytes, path);
     nodes.Count = ReadWord(bytes.data());
@@ -121,7 +139,8 @@ void ParseMap(std::string_view bytes, const std::string& path, TNodes& nodes, Lo
         ReadRecord(bytes.data() + starts[i], nodes.Items[i]);
         if (i > 0) check.AddSons(Word(i), nodes.Items[i].Sons);
         if (report && static_cast<unsigned char>(bytes[starts[i] + kIsUrlOffset]) > 1)
-            report->repairs.push_back("第" + std::to_string(i) + "个节点的网址标志无效，已按“是”读入");
+            report->repairs.push_back("第" + std::to_string(i) +
+                                      "个节点的网址标志无效，已按“是”读入");
     }
     if (!check.Consistent(nodes)) RepairLinks(nodes, report);
     BlankSlotsAboveCount(nodes);
@@ -133,8 +152,9 @@ std::string SerializeMap(const TNodes& nodes, const std::string& path) {
         const TNode& n = nodes.Items[i];
         for (const std::string* s : {&n.Name, &n.Param, &n.Attach, &n.Note})
             if (s->size() > kMaxStringBytes)
-                throw FileError(FileErrorText("Cannot create file", path,
-                                              "第" + std::to_string(i) + "个节点的文字超过65535字节"));
+                throw FileError(
+                    FileErrorText("Cannot create file", path,
+                                  "第" + std::to_string(i) + "个节点的文字超过65535字节"));
         size += kRecordSizeWithoutText + n.Name.size() + n.Param.size() + n.Attach.size() +
                 n.Note.size();
     }

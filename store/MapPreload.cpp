@@ -1,21 +1,8 @@
 #include "store/MapPreload.h"
 
-#include <sys/stat.h>
-
 #include <system_error>
 
 namespace zelvane {
-
-FileStamp StampOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
-    return {static_cast<unsigned long long>(st.st_dev),
-            static_cast<unsigned long long>(st.st_ino),
-            static_cast<unsigned long long>(st.st_size),
-            st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-            st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec,
-            true};
-}
 
 MapPreload::MapPreload(std::function<std::string()> pathToRead) {
     try {
@@ -37,11 +24,12 @@ void MapPreload::Read(const std::function<std::string()>& pathToRead) {
         if (path.empty()) return;
         const FileStamp before = StampOf(path);
         auto nodes = MakeEmptyMap();
-        LoadMapFile(*nodes, path, &report_);
+        KnownFile known;
+        LoadMapFile(*nodes, path, &report_, &known);
         // Written to while it was read: what was read may be half of each.
-        if (!before.valid || StampOf(path) != before) return;
+        if (!before.valid || StampOf(path) != before || known.stamp != before) return;
         path_ = std::move(path);
-        stamp_ = before;
+        known_ = std::move(known);
         nodes_ = std::move(nodes);
     } catch (...) {
         // A damaged or unreadable file is read again when it is opened, and
@@ -50,11 +38,13 @@ void MapPreload::Read(const std::function<std::string()>& pathToRead) {
     }
 }
 
-std::unique_ptr<TNodes> MapPreload::Take(const std::string& path, LoadReport* report) {
+std::unique_ptr<TNodes> MapPreload::Take(const std::string& path, LoadReport* report,
+                                         KnownFile* read) {
     Wait();
     std::unique_ptr<TNodes> nodes = std::move(nodes_);
-    if (!nodes || path != path_ || StampOf(path) != stamp_) return nullptr;
+    if (!nodes || path != path_ || StampOf(path) != known_.stamp) return nullptr;
     if (report) *report = std::move(report_);
+    if (read) *read = known_;
     return nodes;
 }
 

@@ -8,19 +8,11 @@
 #include <string>
 #include <thread>
 
+#include "store/FileStamp.h"
 #include "store/MapFile.h"
 #include "store/Node.h"
 
 namespace zelvane {
-
-// What identifies one version of a file: where it is, its size and times.
-struct FileStamp {
-    unsigned long long device = 0, inode = 0, size = 0;
-    long long modifiedNs = 0, changedNs = 0;
-    bool valid = false;
-    bool operator==(const FileStamp&) const = default;
-};
-FileStamp StampOf(const std::string& path);
 
 class MapPreload {
 public:
@@ -35,14 +27,16 @@ public:
     void Wait();
     // The map read, when it came from `path` without an error and the file is
     // unchanged since; otherwise null, and the caller reads the file itself
-    // (and reports what is wrong with it). Hands the map over once only.
-    std::unique_ptr<TNodes> Take(const std::string& path, LoadReport* report);
+    // (and reports what is wrong with it). Hands the map over once only;
+    // `read`, when given, receives what identifies the version read.
+    std::unique_ptr<TNodes> Take(const std::string& path, LoadReport* report,
+                                 KnownFile* read = nullptr);
 
 private:
     void Read(const std::function<std::string()>& pathToRead);
 
     std::string path_;
-    FileStamp stamp_;
+    KnownFile known_;
     std::unique_ptr<TNodes> nodes_;
     LoadReport report_;
     std::thread thread_;

@@ -17,8 +17,8 @@ void ForgetOldMap(MapState& state) {
 
 void ForgetRecentNodes(MapState& state) { state.recent.Forget(); }
 
-void LoadMap(MapState& state, const std::string& path, LoadReport* report) {
-    LoadMapFile(state.Nodes(), path, report);
+void LoadMap(MapState& state, const std::string& path, LoadReport* report, KnownFile* read) {
+    LoadMapFile(state.Nodes(), path, report, read);
     ForgetOldMap(state);
 }
 

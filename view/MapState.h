@@ -77,7 +77,8 @@ public:
 
 // LoadMap: reads the file (see LoadMapFile), resets the history, clears
 // CopiedNode and the undo stack. The caller then shows the root. Throws like LoadMapFile.
-void LoadMap(MapState& state, const std::string& path, LoadReport* report = nullptr);
+void LoadMap(MapState& state, const std::string& path, LoadReport* report = nullptr,
+             KnownFile* read = nullptr);
 
 // After a new map, or indices renumbered: forgets which nodes were current.
 void ForgetRecentNodes(MapState& state);

@@ -61,7 +61,7 @@ TEST(BadInput, FolderOrDeviceGivenAsMapIsRefused) {
     auto map = MakeMap(1);
     const TNodes before = *map;
     EXPECT_THROW(LoadMapFile(*map, "/tmp"), FileError);
-    EXPECT_THROW(LoadMapFile(*map, "/dev/null"), MapFormatError);  // empty: no header
+    EXPECT_THROW(LoadMapFile(*map, "/dev/null"), FileError);
     EXPECT_EQ(*map, before);
 }
 

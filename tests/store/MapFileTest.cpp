@@ -59,7 +59,10 @@ TEST(MapFile, NewMapWithOneByteNameIs303Bytes) {
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x01\x00\x01\x00", 4));
     EXPECT_EQ(bytes.substr(4, 149), std::string(149, '\0'));
     EXPECT_EQ(bytes.substr(153 + 13, 128), std::string(128, '\0'));
-    EXPECT_EQ(bytes.substr(153 + 141), std::string("\x01\x00" "A" "\0\0\0\0\0\0", 9));
+    EXPECT_EQ(bytes.substr(153 + 141), std::string("\x01\x00"
+                                                   "A"
+                                                   "\0\0\0\0\0\0",
+                                                   9));
 }
 
 TEST(MapFile, CountZeroIsHeaderAndTemplateOnly) {
@@ -100,14 +103,14 @@ TEST(MapFile, SaveReplacesALongerFileWithoutTrailingBytes) {
     EXPECT_EQ(ReadBytes(dir.File("m.zelv")).size(), 153u + 149u + 2u);
 }
 
-TEST(MapFile, BytesAfterTheLastRecordAreIgnored) {
+TEST(MapFile, BytesAfterTheLastRecordMakeItNoMap) {
     TempDir dir;
     SaveMap(*RichMap(), dir.File("a.zelv"));
-    WriteBytes(dir.File("b.zelv"), ReadBytes(dir.File("a.zelv")) + "trailing junk");
-    auto a = MakeEmptyMap(), b = MakeEmptyMap();
-    LoadMapFile(*a, dir.File("a.zelv"));
-    LoadMapFile(*b, dir.File("b.zelv"));
-    EXPECT_EQ(*a, *b);
+    const std::string bytes = ReadBytes(dir.File("a.zelv")) + "trailing junk";
+    WriteBytes(dir.File("b.zelv"), bytes);
+    auto b = MakeEmptyMap();
+    EXPECT_THROW(LoadMapFile(*b, dir.File("b.zelv")), MapFormatError);
+    EXPECT_EQ(ReadBytes(dir.File("b.zelv")), bytes);
 }
 
 TEST(MapFile, SaveKeepsPermissionsAndFollowsSymlinks) {
@@ -134,8 +137,8 @@ TEST(MapFile, MissingFileGivesTheFileLayersErrorAndKeepsTheMap) {
         LoadMapFile(*map, dir.File("missing.zelv"));
         FAIL() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot open file \"" + dir.File("missing.zelv") + "\". No such file or directory");
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + dir.File("missing.zelv") +
+                                             "\". No such file or directory");
     }
     EXPECT_EQ(*map, before);
 }

@@ -62,14 +62,14 @@ TEST(SaveFailure, ReadOnlyFolderReportsAndKeepsTheOldFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST(SaveFailure, FullDeviceReportsTheWriteError) {
+TEST(SaveFailure, DeviceIsNotWrittenTo) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     try {
         SaveMap(*MakeMap(1), "/dev/full");
-        FAIL() << "a save to a full device was reported as success";
+        FAIL() << "a save to a device was reported as success";
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot write file \"/dev/full\". No space left on device");
+                  "Cannot create file \"/dev/full\". Is a device, not a regular file");
     }
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
