@@ -5,7 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "store/KnownFile.h"
+#include "store/Node.h"
+
+namespace zelvane {
+class BackupStore;
+}
+
 namespace zelvane::maptool {
+
+// The backups of the user's maps; a write over a map goes through
+// SaveChecked, which keeps a copy first and never overwrites a file that
+// changed since it was read.
+BackupStore& Backups();
+void SaveChecked(const TNodes& nodes, KnownFile& known);
 
 int Check(const std::string& file);
 int Dump(const std::string& file, bool json);
@@ -14,6 +27,9 @@ int View(const std::string& file, int node, const std::vector<std::string>& step
 int CompactMap(const std::string& file, const std::string& out);
 int Search(const std::string& file, const std::string& text, int presses);
 int Sample(const std::string& out, const std::string& dataDir);
+// Lists the backups of `file` (newest first, numbered from 1); with
+// `restore` > 0 makes that one the file again, keeping the current version.
+int ListBackups(const std::string& file, int restore);
 int Generate(const std::string& out, int count, unsigned seed, bool halfUnreachable);
 
 int Export(const std::string& file, const std::string& format, const std::string& out);

@@ -83,13 +83,18 @@ int Dump(const std::string& file, bool asJson) {
 
 int CompactMap(const std::string& file, const std::string& out) {
     auto map = MakeEmptyMap();
-    LoadMapFile(*map, file);
+    KnownFile known;
+    LoadMapFile(*map, file, nullptr, &known);
     CompactionResult result = Compact(*map);
     if (result.refused) {
         std::cout << kCompactionRefusedText << "\n";
         return 1;
     }
-    SaveMap(*map, out.empty() ? file : out);
+    if (out.empty()) {
+        SaveChecked(*map, known);
+    } else {
+        SaveMap(*map, out);
+    }
     std::cout << CompactionReportText(result) << "\n";
     return 0;
 }

@@ -91,14 +91,15 @@ void PrintTable(const MapState& state) {
 int View(const std::string& file, int node, const std::vector<std::string>& steps, bool asJson,
          bool save) {
     MapState state;
-    LoadMap(state, file);
+    KnownFile known;
+    LoadMap(state, file, nullptr, &known);
     NullViewUi ui;
     if (node < 0) node = state.Nodes().Root;
     if (node > state.Nodes().Count) throw std::runtime_error("no node " + std::to_string(node));
     ShowInCentre(state, node, ui);
     for (const std::string& step : steps) ApplyStep(state, step, ui);
     asJson ? PrintJson(state) : PrintTable(state);
-    if (save) SaveMap(state.Nodes(), file);
+    if (save) SaveChecked(state.Nodes(), known);
     return 0;
 }
 

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     std::vector<std::string> steps;
 
-    auto* check = app.add_subcommand("check", "load the map; exit 0 sound, 1 repaired, 2 refused");
+    auto* check =
+        app.add_subcommand("check", "load the map; exit 0 sound, 1 repaired, 2 refused (says why)");
     check->add_option("FILE", file)->required();
     bool attachments = false;
     std::string base, format, into, folder;
@@ -48,6 +49,11 @@ int main(int argc, char** argv) {
     sample->add_option("OUT", out)->required();
     std::string dataDir = ".";
     sample->add_option("--data", dataDir, "folder for the sample's folder and text file");
+    auto* backups = app.add_subcommand("backups", "list the versions kept before FILE was written");
+    backups->add_option("FILE", file)->required();
+    int restore = 0;
+    backups->add_option("--restore", restore, "make backup N (1 = newest) the file again")
+        ->check(CLI::Range(1, 1000));
     auto* generate = app.add_subcommand("generate", "write a random map with realistic strings");
     generate->add_option("OUT", out)->required();
     generate->add_option("--count", count)->check(CLI::Range(0, 1023));
@@ -87,6 +93,7 @@ int main(int argc, char** argv) {
         if (*compact) return CompactMap(file, out);
         if (*search) return Search(file, text, presses);
         if (*sample) return Sample(out, dataDir);
+        if (*backups) return ListBackups(file, restore);
         if (*generate)
             return extremes ? GenerateExtreme(out, seed)
                             : Generate(out, count, seed, halfUnreachable);
