@@ -1,5 +1,6 @@
 // The map tool run as a user runs it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -23,7 +24,8 @@ struct ToolRun {
 };
 
 ToolRun Tool(const std::string& args) {
-    std::string command = std::string(MAP_TOOL) + " " + args + " 2>&1";
+    // A tool that waits on a named pipe is stopped, and the test fails.
+    std::string command = "timeout 20 " + std::string(MAP_TOOL) + " " + args + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -35,6 +37,8 @@ ToolRun Tool(const std::string& args) {
 
 class MapTool : public ::testing::Test {
 protected:
+    void SetUp() override { ::setenv("XDG_DATA_HOME", data.path().c_str(), 1); }
+    TempDir data;  // backups go here, not into the user's folders
     TempDir dir;
     std::string file = dir.File("m.zelv");
 };
@@ -90,6 +94,52 @@ TEST_F(MapTool, RootZeroIsShownFromNode1) {
     EXPECT_EQ(grid["curnode"], 1);
     EXPECT_EQ(grid["cells"][5][14]["node"], 1);
     EXPECT_EQ(grid["cells"][6][14]["node"], 2);
+}
+
+TEST_F(MapTool, CheckRefusesFilesThatAreNoMapsAndSaysWhy) {
+    const std::string good = SerializeMap(*MakeMap(2, {{1, 2}}), "x");
+    const std::string fifo = dir.File("pipe.zelv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        std::string path, bytes, says;
+    } cases[] = {
+        {file, good + "junk", "文件头和记录共" + std::to_string(good.size()) + "字节，文件却有" +
+                                  std::to_string(good.size() + 4) + "字节"},
+        {file, std::string(8192, '\0'), "文件头和记录共153字节，文件却有8192字节"},
+        {fifo, "", "Is a named pipe, not a regular file"},
+        {dir.path(), "", "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        if (!c.bytes.empty()) testing::WriteBytes(c.path, c.bytes);
+        ToolRun run = Tool("check '" + c.path + "'");
+        EXPECT_EQ(run.exitCode, 2) << c.says;
+        EXPECT_NE(run.out.find(c.path), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        if (!c.bytes.empty()) {
+            EXPECT_EQ(testing::ReadBytes(c.path), c.bytes);
+        }
+    }
+}
+
+TEST_F(MapTool, BackupsListWhatAWriteKeptAndRestoreIt) {
+    SaveMap(*MakeMap(4, {{1, 2}, {1, 4}}), file);
+    const std::string original = testing::ReadBytes(file);
+    EXPECT_EQ(Tool("backups " + file).exitCode, 0);
+    ASSERT_EQ(Tool("compact " + file).exitCode, 0);  // writes over the map: a copy first
+    const std::string compacted = testing::ReadBytes(file);
+    ToolRun list = Tool("backups " + file);
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_NE(list.out.find("1  "), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("4个节点  " + std::to_string(original.size()) + "字节  " +
+                            data.path() + "/zelvane/backups/m/"),
+              std::string::npos)
+        << list.out;
+    ASSERT_EQ(Tool("backups " + file + " --restore 1").exitCode, 0);
+    EXPECT_EQ(testing::ReadBytes(file), original);
+    list = Tool("backups " + file);
+    EXPECT_NE(list.out.find("3个节点"), std::string::npos) << "the compacted version was not kept\n"
+                                                           << list.out;
+    EXPECT_NE(Tool("backups " + file + " --restore 9").exitCode, 0);
 }
 
 TEST_F(MapTool, ViewClicksReorderListsAndSaveKeepsTheOrder) {
