@@ -35,6 +35,7 @@ void MainWindow::WireCommands() {
     command(ui_.newMapAction, &MainWindow::NewMap);
     command(ui_.openMapAction, &MainWindow::OpenMap);
     command(ui_.compactAction, &MainWindow::CompactMap);
+    command(ui_.restoreBackupAction, &MainWindow::RestoreFromBackup);
     command(ui_.exitAction, &MainWindow::ExitProgram);
     command(ui_.readmeAction, &MainWindow::OpenReadme);
     command(ui_.forumAction, &MainWindow::OpenForum);
@@ -52,8 +53,9 @@ MainWindow::SaveOutcome MainWindow::AskToSave(std::string& savedPath) {
     }
     const QString chosen = prompts_->SaveFileName(GbToQString(settings_.FileName), kMapFilter);
     if (chosen.isEmpty()) return SaveOutcome::DialogCancelled;
-    savedPath = QStringToGb(chosen);
-    SaveMapTo(savedPath);  // a failure ends the command here
+    // A failure offers a way out; staying ends the command here.
+    if (!SaveWithWayOut(QStringToGb(chosen), false)) return SaveOutcome::Cancelled;
+    savedPath = settings_.FileName;
     return SaveOutcome::Saved;
 }
 
@@ -65,7 +67,8 @@ void MainWindow::NewMap() {
 }
 
 void MainWindow::CreateNewMap(const QString& name) {
-    // The open map is dropped unsaved, as New always does.
+    // A map loaded from a file is saved first, as Open does; staying keeps it.
+    if (!modified_ && !LeaveMap()) return;
     TNodes& nodes = state_.Nodes();
     for (int i = 1; i <= kMaxNodes; ++i) nodes.Items[i] = nodes.Items[0];
     ResetHistory(state_.history);
@@ -74,6 +77,7 @@ void MainWindow::CreateNewMap(const QString& name) {
     nodes.Count = 1;
     nodes.Root = 1;
     state_.CopiedNode = 0;  // it named a node of the dropped map
+    mapFile_ = {};
     modified_ = true;
     settings_.FileName = QStringToGb(name) + ".zelv";
     ShowInCentre(state_, 1, *this);
@@ -84,7 +88,7 @@ void MainWindow::OpenMap() {
     bool answeredNo = false;
     if (!settings_.FileName.empty()) {
         if (!modified_) {
-            SaveMapTo(settings_.FileName);
+            if (!LeaveMap()) return;
         } else {
             std::string savedPath;
             switch (AskToSave(savedPath)) {
@@ -118,8 +122,8 @@ void MainWindow::ExitProgram() {
         const SaveOutcome outcome = AskToSave(savedPath);
         if (outcome == SaveOutcome::Cancelled) return;
         if (outcome == SaveOutcome::Saved) settings_.FileName = savedPath;
-    } else if (!settings_.FileName.empty()) {
-        SaveMapTo(settings_.FileName);
+    } else if (!LeaveMap()) {
+        return;
     }
     EndApplication();
 }
