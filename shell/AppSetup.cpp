@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <filesystem>
 
 #include "settings/PathHelpers.h"
+#include "settings/RunPaths.h"
 #include "settings/Settings.h"
+#include "store/SampleMap.h"
 
 namespace zelvane {
 
@@ -31,6 +34,29 @@ void SetUpApplication(QApplication& app) {
     icon.addFile(QStringLiteral(":/zelvane.png"), QSize(32, 32));
     app.setWindowIcon(icon);
     app.setApplicationName(QStringLiteral("Zelvane"));
+}
+
+std::string StartMapPathFor(const RunPaths& paths, const std::string& startMap) {
+    if (!startMap.empty()) return startMap;
+    Settings settings;
+    LoadSettings(settings, paths.settingsFile);
+    return ToNativePath(AbsoluteMapPath(settings.FileName, FolderOf(paths.settingsFile)));
+}
+
+std::string PrepareFirstStart(const RunPaths& paths, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::exists(paths.settingsFile, ec)) return {};
+    try {
+        const std::string map = EnsureSampleMap(paths.dataDir);
+        Settings settings;
+        LoadSettings(settings, paths.settingsFile);  // the defaults
+        settings.FileName = FromNativePath(map);
+        SaveExitSettingsTo(settings, paths.settingsFile);
+        return map;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return {};
+    }
 }
 
 std::string StartMapPath() {

@@ -95,7 +95,7 @@ void MainWindow::RunAttachment(const TNode& node) {
     const std::string workDir = ExtractFilePath(node.Attach, kLinuxPathRules);
     const ShellOpenResult result = ShellOpen(node.Attach, node.Param, workDir, launcher_);
     if (!result.ok) prompts_->Error(result.error);
-    if (settings_.SoundOn) sound_->Play(kRunSoundPath);
+    if (settings_.SoundOn) sound_->Play(ResourceFile(kRunSoundPath));
 }
 
 void MainWindow::GridHovered() {
@@ -110,7 +110,7 @@ void MainWindow::RepaintGrid() {
 }
 
 void MainWindow::PlayRefreshSound() {
-    if (settings_.SoundOn) sound_->Play(kRefreshSoundPath);
+    if (settings_.SoundOn) sound_->Play(ResourceFile(kRefreshSoundPath));
 }
 
 void MainWindow::SetNoteCaption(const std::string& noteBytes) {

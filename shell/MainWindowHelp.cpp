@@ -12,7 +12,7 @@ namespace zelvane {
 
 void MainWindow::OpenReadme() {
     // The working directory at the moment of the click, as the read-me lies beside the program.
-    const QString path = QDir::current().filePath(kReadmeName);
+    const QString path = paths_ ? ResourceFile(kReadmeName) : QDir::current().filePath(kReadmeName);
     const auto result = ShellOpen(QStringToGb(path), {}, {}, launcher_);
     if (!result.ok) prompts_->Error(result.error);
 }

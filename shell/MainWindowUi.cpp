@@ -13,6 +13,7 @@
 #include "grid/NodeGridWidget.h"
 #include "platform/LazySoundPlayer.h"
 #include "platform/SoundPlayer.h"
+#include "settings/RunPaths.h"
 #include "shell/MainWindow.h"
 
 namespace zelvane {
@@ -46,11 +47,16 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
       launcher_(deps.launcher),
       sound_(deps.sound),
       programDir_(deps.programDir),
-      preload_(deps.preload) {
+      preload_(deps.preload),
+      paths_(deps.paths),
+      startMap_(deps.startMap) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kAppTitle);
     if (!prompts_) prompts_ = (ownPrompts_ = std::make_unique<QtPrompts>(this)).get();
-    if (!sound_) sound_ = (ownSound_ = std::make_unique<LazySoundPlayer>()).get();
+    if (!sound_) {
+        const QString modules = paths_ ? QString::fromStdString(paths_->moduleDir) : QString();
+        sound_ = (ownSound_ = std::make_unique<LazySoundPlayer>(modules)).get();
+    }
     resize(775, 540);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
