@@ -24,8 +24,12 @@ using test::WriteText;
 std::string LoadInChild(const std::string& path, bool unprivileged = false) {
     return testing::RunInChild(
         [&] {
+            // AddressSanitizer reserves terabytes of address space for its shadow
+            // memory, so there only the time limit guards an endless read.
+#if !defined(__SANITIZE_ADDRESS__)
             const rlimit memory{512u << 20, 512u << 20};
             ::setrlimit(RLIMIT_AS, &memory);
+#endif
             Settings s;
             std::string message;
             try {
