@@ -15,6 +15,7 @@ PIDS=()
 cleanup() {
   exec 2> /dev/null  # no job-control notes about the processes killed here
   for pid in "${PIDS[@]}"; do kill -9 "$pid" 2> /dev/null || true; done
+  x_server_stop
   wait 2> /dev/null || true
   rm -rf "$WORK"
 }
@@ -38,16 +39,10 @@ wait_for() {
   fail "timed out waiting for: $what"
 }
 
+source "$(dirname "$0")/xserver.sh"
 start_x() {
-  exec 3> "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
-  PIDS+=($!)
-  exec 3>&-
-  wait_for "X server" test -s "$WORK/display"
-  export DISPLAY=":$(head -1 "$WORK/display")"
-  openbox --sm-disable > "$WORK/openbox.log" 2>&1 &
-  PIDS+=($!)
-  wait_for "window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  x_server_start 1280x1024 "$WORK" || fail "no X server with a window manager"
+  PIDS+=("$WM_PID")
   trayer --edge top --align right --widthtype pixel --width 120 --height 24 \
     > "$WORK/trayer.log" 2>&1 &
   PIDS+=($!)

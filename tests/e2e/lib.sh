@@ -6,6 +6,7 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  x_server_stop 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -26,20 +27,17 @@ copy_program() {
 }
 
 # start_display WIDTHxHEIGHT: Xvfb on a free display, then openbox.
+source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 start_display() {
-  mkdir -p "$work/runtime"
+  mkdir -p "$work/runtime" "$work/x"
   chmod 700 "$work/runtime"
-  exec 3< <(Xvfb -displayfd 1 -screen 0 "$1x24" -nolisten tcp 2>/dev/null)
-  pids+=($!)
-  read -r -t 20 display <&3 || fail "Xvfb did not start"
-  export DISPLAY=:$display XDG_RUNTIME_DIR=$work/runtime
+  x_server_start "$1" "$work/x" || fail "no X server with a window manager"
+  pids+=("$WM_PID")
+  export XDG_RUNTIME_DIR=$work/runtime
   # Qt programs started from here use this X server, whatever the calling
   # shell chose (offscreen, or Wayland through WAYLAND_DISPLAY).
   export QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY
-  openbox >/dev/null 2>&1 &
-  pids+=($!)
-  sleep 1
 }
 
 # find_window NAME: the id of a visible window of that name, waiting up to 10 s.
