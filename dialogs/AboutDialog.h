@@ -34,6 +34,8 @@ public:
     struct Ui {
         ClickLabel* iconLabel = nullptr;
         ClickLabel* titleLabel = nullptr;
+        ClickLabel* versionLabel = nullptr;
+        ClickLabel* licenceLabel = nullptr;
         ClickLabel* nodeCountLabel = nullptr;
         ClickLabel* contactLabel = nullptr;  // a click writes a mail
         ClickLabel* forumLabel = nullptr;    // a click opens the forum
@@ -44,6 +46,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;  // a click on the background closes
 
 private:
+    void Open(const QString& address);
     Ui ui_;
     ShellLauncher* launcher_;
     Prompts& prompts_;

@@ -13,14 +13,10 @@ inline const QString kErrorCaption = QStringLiteral("Zelvane");
 inline const QString kMapFilter = QStringLiteral("Zelvane文件 (*.zelv)");
 inline const QString kSaveQuestion = QStringLiteral("保存当前文件？");
 
-inline const QString kForumAddress = QStringLiteral("https://forum.example.org/zelvane");
-inline const QString kContactAddress = QStringLiteral("zelvane@example.org");
-
 // Files of the installation, relative to the working directory at the moment of use.
 inline const QString kUrlPicturePath = QStringLiteral("res/URL.bmp");
 inline const QString kNoIconPicturePath = QStringLiteral("res/NO.bmp");
 inline const QString kRefreshSoundPath = QStringLiteral("res/refresh.wav");
 inline const QString kRunSoundPath = QStringLiteral("res/run.wav");
-inline const QString kReadmeName = QStringLiteral("readme.mht");
 
 }  // namespace zelvane

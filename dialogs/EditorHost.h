@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class QPoint;
 class QWidget;
@@ -26,6 +27,11 @@ public:
     virtual Settings& Config() = 0;
     virtual Prompts& Ask() = 0;
     virtual ShellLauncher* Launcher() = 0;  // null: the real shell
+    // Opens `target` (map bytes) through the shell without waiting for it; a
+    // failure, found at once or reported later by the desktop, gets the box
+    // that names the target and the reason and offers the containing folder.
+    virtual void OpenInShell(const std::string& target, const std::string& params = {},
+                             const std::string& workDir = {}) = 0;
     virtual Notifier& Notices() = 0;        // where the map's warnings go
     virtual QWidget* DialogOwner() = 0;     // the parent of the dialogs
 

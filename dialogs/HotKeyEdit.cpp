@@ -22,6 +22,13 @@ void HotKeyEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
+    // Backspace or Delete alone empties the box: no hot key (the word 0).
+    if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
+        !(event->modifiers() &
+          (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        SetHotKey(0);
+        return;
+    }
     if (const auto word = HotKeyForKeyPress(event->key(), event->modifiers())) SetHotKey(*word);
 }
 

@@ -1,5 +1,6 @@
 // The hot-key control: shows one key combination and takes the next one
-// pressed in it; a key pressed without Shift, Ctrl or Alt gets Alt.
+// pressed in it; a key pressed without Shift, Ctrl or Alt gets Alt, except
+// Backspace and Delete, which empty it: no hot key.
 #pragma once
 
 #include <QKeySequenceEdit>

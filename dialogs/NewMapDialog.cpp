@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/QtText.h"
+#include "settings/FileNameCheck.h"
+
 namespace zelvane {
 
 NewMapDialog::NewMapDialog(QWidget* owner) : QDialog(owner) {
@@ -34,8 +37,17 @@ NewMapDialog::NewMapDialog(QWidget* owner) : QDialog(owner) {
 }
 
 void NewMapDialog::OkClicked() {
-    if (ui_.nameEdit->text().isEmpty()) return;
-    emit NameAccepted(ui_.nameEdit->text());
+    const QString name = ui_.nameEdit->text();
+    if (name.isEmpty()) return;
+    // The map is saved as "<name>.zelv": a name no file can have is refused
+    // here, rather than failing, or landing elsewhere, when it is saved.
+    const std::string problem = FileNameProblem(QStringToGb(name), ".zelv");
+    if (!problem.empty()) {
+        emit NameRefused(QStringLiteral("名称“%1”不能用作文件名：%2。")
+                             .arg(name, QString::fromStdString(problem)));
+        return;
+    }
+    emit NameAccepted(name);
     accept();
 }
 

@@ -25,6 +25,9 @@ public:
 signals:
     // OK with a non-empty name; the owner makes the map, then the dialog closes.
     void NameAccepted(const QString& name);
+    // OK with a name no file can have (with "/" in it, say): why, for a
+    // warning; the dialog stays open for another name.
+    void NameRefused(const QString& why);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "dialogs/AppInfo.h"
+#include "dialogs/LaunchFailureBox.h"
 
 namespace zelvane {
 
@@ -52,5 +53,9 @@ QString QtPrompts::SaveFileName(const QString& proposed, const QString& filter) 
 int QtPrompts::RunDialog(QDialog& dialog) { return dialog.exec(); }
 
 void QtPrompts::Popup(QMenu& menu, const QPoint& globalPos) { menu.exec(globalPos); }
+
+bool QtPrompts::LaunchFailed(const ShellOpenResult& failure) {
+    return ShowLaunchFailure(owner_, failure);
+}
 
 }  // namespace zelvane

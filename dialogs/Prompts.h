@@ -11,6 +11,8 @@ class QWidget;
 
 namespace zelvane {
 
+struct ShellOpenResult;
+
 enum class Answer { Yes, No, Cancel };
 
 class Prompts {
@@ -31,6 +33,8 @@ public:
     // Shows a modal dialog until it closes; returns its result code.
     virtual int RunDialog(QDialog& dialog) = 0;
     virtual void Popup(QMenu& menu, const QPoint& globalPos) = 0;
+    // The box for an attachment that did not open; true: open its folder.
+    virtual bool LaunchFailed(const ShellOpenResult& failure) = 0;
 };
 
 // The real thing: QMessageBox, QFileDialog, QDialog::exec, QMenu::exec.
@@ -45,6 +49,7 @@ public:
     QString SaveFileName(const QString& proposed, const QString& filter) override;
     int RunDialog(QDialog& dialog) override;
     void Popup(QMenu& menu, const QPoint& globalPos) override;
+    bool LaunchFailed(const ShellOpenResult& failure) override;
 
 private:
     QWidget* owner_;

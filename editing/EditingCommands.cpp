@@ -126,8 +126,7 @@ void EditingCommands::BrowseAttachFolder() {
         host_.ShowStatus(QStringLiteral("附件不是已有的文件或目录，无法浏览"));
         return;
     }
-    const ShellOpenResult result = ShellOpen(folder, {}, {}, host_.Launcher());
-    if (!result.ok) host_.Ask().Error(result.error);
+    host_.OpenInShell(folder);
 }
 
 void EditingCommands::EditSettings() {

@@ -1,5 +1,7 @@
 #include "grid/AttachInfoCache.h"
 
+#include <QGuiApplication>
+
 #include "platform/FileInfo.h"
 
 namespace zelvane {
@@ -24,7 +26,8 @@ const AttachInfo& AttachInfoCache::Get(const std::string& attach) {
 AttachInfo AttachInfoCache::AskShell(const std::string& attach) {
     AttachInfo info;
     const QIcon icon = GetFileIcon(attach);
-    if (!icon.isNull()) info.icon = icon.pixmap(32, 32);
+    // At the screen's scale: the theme's 64-pixel picture on a screen scaled by 2.
+    if (!icon.isNull()) info.icon = icon.pixmap(QSize(32, 32), qApp->devicePixelRatio());
     info.typeName = GetFileTypeName(attach);
     return info;
 }

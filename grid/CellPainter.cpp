@@ -53,25 +53,34 @@ void PaintLines(QPainter& p, const GridState& g, int c, int r, int L, int T, int
 // (L + 13, T + 2), the second line at (L + 13, T + 20), the icon at (R - 41, T + 3).
 constexpr int kTextLeft = 6, kNameTop = 1, kInfoTop = 19, kIconRight = 34, kIconTop = 2;
 
+// The text's place from `top` down: it ends before the icon when there is
+// one, and text that does not fit ends with "…" there instead of running
+// under the icon.
+void DrawFitted(QPainter& p, const QString& text, const QRect& box, int top, bool icon) {
+    const int right = icon ? box.width() - kIconRight - 2 : box.width();
+    const QRect place(box.left() + kTextLeft, box.top() + top, std::max(0, right - kTextLeft),
+                      box.height() - top);
+    p.drawText(place, kNameFlags, p.fontMetrics().elidedText(text, Qt::ElideRight, place.width()));
+}
+
 void DrawSecondLine(QPainter& p, const CellPaintContext& ctx, const QString& text,
                     const QPixmap& icon, const QRect& box) {
     if (!text.isEmpty()) {
         p.setFont(ctx.infoFont);
         p.setPen(QColor(128, 128, 128));
-        p.drawText(box.adjusted(kTextLeft, kInfoTop, 0, 0), kNameFlags, text);
+        DrawFitted(p, text, box, kInfoTop, !icon.isNull());
     }
     if (!icon.isNull())
         p.drawPixmap(box.left() + box.width() - kIconRight, box.top() + kIconTop, icon);
 }
 
-// Draws the box with everything in it. Text longer than the box is clipped
-// by drawText itself, so nothing reaches outside the box.
+// Draws the box with everything in it; nothing reaches outside the box.
 void DrawFace(QPainter& p, const CellPaintContext& ctx, const TNode& node, const QColor& box,
               const QString& info, const QPixmap& icon, const QRect& boxRect) {
     p.fillRect(boxRect, box);
     p.setFont(ctx.nameFont);
     p.setPen(ToQColor(node.NameColor));
-    p.drawText(boxRect.adjusted(kTextLeft, kNameTop, 0, 0), kNameFlags, GbToQString(node.Name));
+    DrawFitted(p, GbToQString(node.Name), boxRect, kNameTop, !icon.isNull());
     DrawSecondLine(p, ctx, info, icon, boxRect);
 }
 
@@ -94,10 +103,14 @@ void PaintBox(QPainter& p, const CellPaintContext& ctx, const TNode& node, const
     key.append(QByteArray::number(icon.cacheKey())).append('/');
     key.append(QByteArray::number(box.rgba())).append('/');
     key.append(QByteArray::number(ToQColor(node.NameColor).rgba())).append('/');
-    key.append(QByteArray::number(boxRect.width()));
+    key.append(QByteArray::number(boxRect.width())).append('/');
+    // Drawn at the screen's scale, so that text and icon stay sharp at 2x.
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    key.append(QByteArray::number(ratio));
     QPixmap face = ctx.faces.Find(key);
     if (face.isNull() && ctx.faces.AskedBefore(key)) {
-        face = QPixmap(boxRect.size());
+        face = QPixmap(boxRect.size() * ratio);
+        face.setDevicePixelRatio(ratio);
         QPainter facePainter(&face);
         DrawFace(facePainter, ctx, node, box, info, icon, QRect(QPoint(0, 0), boxRect.size()));
         facePainter.end();

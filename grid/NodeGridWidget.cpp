@@ -1,12 +1,15 @@
 #include "grid/NodeGridWidget.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 #include "grid/CellPainter.h"
+#include "grid/NodeToolTip.h"
 #include "grid/QtColor.h"
 
 namespace zelvane {
@@ -24,7 +27,8 @@ void NodeGridWidget::ApplyGeometry() {
     columnWidth_ = settings_.NodeWidth + kRunAreaWidth;
     nameFont_ = FontForCellHeight(font(), 17);
     infoFont_ = FontForCellHeight(font(), 15);
-    setFixedSize(columnWidth_ * kGridCols + 2 * kGridBorder, kRowHeight * kGridRows + 2 * kGridBorder);
+    setFixedSize(columnWidth_ * kGridCols + 2 * kGridBorder,
+                 kRowHeight * kGridRows + 2 * kGridBorder);
     update();
 }
 
@@ -112,6 +116,23 @@ void NodeGridWidget::mouseMoveEvent(QMouseEvent* event) {
         UpdateCell(col, row);
     }
     emit CellHovered();
+}
+
+bool NodeGridWidget::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    int col, row;
+    QString text;
+    if (CellAt(help->pos(), col, row) && HoldsNode(state_.grid.CellNode[col][row]))
+        text = NodeToolTip(state_.Nodes().Items[state_.grid.CellNode[col][row]]);
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        // Stays while the pointer is in the cell; moves on with it.
+        QToolTip::showText(help->globalPos(), text, this, CellRect(col, row));
+    }
+    return true;
 }
 
 void NodeGridWidget::contextMenuEvent(QContextMenuEvent* event) {

@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include "platform/OwnedWindows.h"
 #include "platform/WindowToggleRules.h"
 
 namespace zelvane {
@@ -71,7 +72,12 @@ void RestoreInFront(QWidget& window) {
 
 void ToggleWindow(QWidget& window, bool miniToTray) {
     const WindowSteps steps = StepsFor(WindowEvent::Toggle, ShowStateOf(window), miniToTray);
-    if (steps.restoreInFront) RestoreInFront(window);
+    // Its dialogs and the read-me window go and come back with it.
+    if (steps.restoreInFront) {
+        RestoreInFront(window);
+        BringBackOwnedWindows(window);
+    }
+    if (steps.minimise) PutAwayOwnedWindows(window);
     if (steps.minimise && steps.hide) {
         // Straight to hidden: on X11 an iconify request still on its way
         // to the window manager would come back after a quick restore and

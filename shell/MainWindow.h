@@ -2,6 +2,7 @@
 // the map grid behind it, the status bar, and the menus.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "dialogs/EditorHost.h"
+#include "help/HelpWindow.h"
 #include "settings/Settings.h"
 #include "store/Notifier.h"
 #include "view/MapState.h"
@@ -24,10 +26,12 @@ class QToolButton;
 namespace zelvane {
 
 class EditingCommands;
+class ElidedLabel;
 class MapPreload;
 class NodeGridWidget;
 class Prompts;
 class ShellLauncher;
+struct ShellOpenResult;
 class SoundPlayer;
 
 // What the window talks to outside itself; tests put in their own.
@@ -89,6 +93,8 @@ public:
     Settings& Config() override { return settings_; }
     Prompts& Ask() override { return *prompts_; }
     ShellLauncher* Launcher() override { return launcher_; }
+    void OpenInShell(const std::string& target, const std::string& params = {},
+                     const std::string& workDir = {}) override;
     Notifier& Notices() override { return *this; }
     QWidget* DialogOwner() override { return this; }
     void MapChanged() override;
@@ -105,6 +111,8 @@ public:
     // The node menu while the last right press on the grid was on a node, else null.
     QMenu* PopupMenu() const { return popupMenu_; }
 
+    HelpWindow* Help() const { return helpWindow_; }  // null before the first "说明"
+
     // The window's controls; read by the tray icon and by tests.
     struct Ui {
         QWidget* topBar = nullptr;  // tool bar, note and search box over the grid
@@ -115,7 +123,7 @@ public:
         QToolButton* backButton = nullptr;
         QToolButton* forwardButton = nullptr;
         QToolButton* centreButton = nullptr;  // the grid centred, or shifted to the left
-        QLabel* noteLabel = nullptr;          // the current node's note
+        ElidedLabel* noteLabel = nullptr;     // the current node's note
         QLineEdit* searchEdit = nullptr;
         NodeGridWidget* grid = nullptr;
         QStatusBar* statusBar = nullptr;
@@ -167,6 +175,7 @@ private:
     void LoadPictures();
     void UpdateNodeMenu();
     void RunAttachment(const TNode& node);
+    void ReportLaunchFailure(const ShellOpenResult& failure);
     // Loads the map file `fileName` (map bytes); shows what was repaired. Throws FileError.
     void LoadMapFromFile(const std::string& fileName);
     void SaveMapTo(const std::string& fileName);
@@ -185,8 +194,9 @@ private:
     SoundPlayer* sound_ = nullptr;
     QString programDir_;
     MapPreload* preload_ = nullptr;
-    std::set<QAction*> unbuilt_;  // node-menu items without a command yet
-    QMenu* popupMenu_ = nullptr;  // chosen by the last right press on the grid
+    std::set<QAction*> unbuilt_;       // node-menu items without a command yet
+    QMenu* popupMenu_ = nullptr;       // chosen by the last right press on the grid
+    QPointer<HelpWindow> helpWindow_;  // made at the first "说明"
     bool modified_ = false;
     bool exiting_ = false;
     bool destroyed_ = false;

@@ -62,6 +62,8 @@ void MainWindow::NewMap() {
     NewMapDialog dialog(this);
     connect(&dialog, &NewMapDialog::NameAccepted, this,
             [this](const QString& name) { Guarded([&] { CreateNewMap(name); }); });
+    connect(&dialog, &NewMapDialog::NameRefused, this,
+            [this](const QString& why) { prompts_->Warning(why); });
     prompts_->RunDialog(dialog);
 }
 

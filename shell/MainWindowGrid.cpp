@@ -15,6 +15,7 @@
 #include "platform/ShellOpen.h"
 #include "platform/SoundPlayer.h"
 #include "settings/PathRules.h"
+#include "shell/ElidedLabel.h"
 #include "shell/MainWindow.h"
 #include "view/Navigation.h"
 #include "view/Search.h"
@@ -74,6 +75,8 @@ void MainWindow::GridPressed(Qt::MouseButton button, int xInCell) {
         return;
     }
     GoToSelected(state_, *this);
+    // The node now under the pointer, as a pointer move would show it.
+    GridHovered();
 }
 
 void MainWindow::UpdateNodeMenu() {
@@ -93,8 +96,7 @@ void MainWindow::ShowNodeMenu(const QPoint& globalPos) {
 void MainWindow::RunAttachment(const TNode& node) {
     // The working folder is the attachment's folder part, separator included.
     const std::string workDir = ExtractFilePath(node.Attach, kLinuxPathRules);
-    const ShellOpenResult result = ShellOpen(node.Attach, node.Param, workDir, launcher_);
-    if (!result.ok) prompts_->Error(result.error);
+    OpenInShell(node.Attach, node.Param, workDir);
     if (settings_.SoundOn) sound_->Play(kRunSoundPath);
 }
 

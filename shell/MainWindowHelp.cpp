@@ -1,25 +1,29 @@
-// The Help menu: the read-me, the forum and the About box.
-#include <QDir>
-
+// The Help menu: the read-me in its own window, the project's page and the About box.
 #include "dialogs/AboutDialog.h"
-#include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
+#include "help/BuildInfo.h"
+#include "help/HelpWindow.h"
 #include "platform/QtText.h"
-#include "platform/ShellOpen.h"
+#include "platform/ScreenFit.h"
 #include "shell/MainWindow.h"
 
 namespace zelvane {
 
 void MainWindow::OpenReadme() {
-    // The working directory at the moment of the click, as the read-me lies beside the program.
-    const QString path = QDir::current().filePath(kReadmeName);
-    const auto result = ShellOpen(QStringToGb(path), {}, {}, launcher_);
-    if (!result.ok) prompts_->Error(result.error);
+    // One read-me window, kept while the main window lives; shown again in front.
+    if (!helpWindow_) {
+        helpWindow_ = new HelpWindow(this);
+        connect(helpWindow_, &HelpWindow::ExternalLinkClicked, this,
+                [this](const QUrl& url) { OpenInShell(QStringToGb(url.toString())); });
+        PlaceOnScreen(*helpWindow_);
+    }
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
 }
 
 void MainWindow::OpenForum() {
-    const auto result = ShellOpen(QStringToGb(kForumAddress), {}, {}, launcher_);
-    if (!result.ok) prompts_->Error(result.error);
+    if (!kHomePage.isEmpty()) OpenInShell(QStringToGb(kHomePage));
 }
 
 void MainWindow::ShowAbout() {

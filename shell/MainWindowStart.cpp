@@ -2,6 +2,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QStringList>
@@ -35,6 +36,16 @@ QPixmap LoadPicture(const QString& relativePath, QString& error) {
     return picture;
 }
 
+// On a screen scaled by 2 or more, the same picture drawn at double size
+// (":/URL@2x.png" beside "res/URL.bmp"), if the file loaded; else `picture`.
+QPixmap Sharper(const QPixmap& picture, const QString& relativePath) {
+    if (picture.isNull() || qApp->devicePixelRatio() < 1.5) return picture;
+    QPixmap twice(QStringLiteral(":/%1@2x.png").arg(QFileInfo(relativePath).completeBaseName()));
+    if (twice.isNull()) return picture;
+    twice.setDevicePixelRatio(2);
+    return twice;
+}
+
 }  // namespace
 
 MainWindow::~MainWindow() { ShutDown(); }
@@ -47,7 +58,7 @@ void MainWindow::LoadPictures() {
     const QPixmap noIcon = LoadPicture(kNoIconPicturePath, error);
     if (!error.isEmpty()) prompts_->Error(error);
     // A missing picture leaves its place empty; the rest of the start goes on.
-    ui_.grid->SetPictures(url, noIcon);
+    ui_.grid->SetPictures(Sharper(url, kUrlPicturePath), Sharper(noIcon, kNoIconPicturePath));
 }
 
 void MainWindow::StartUp() {

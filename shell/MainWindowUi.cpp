@@ -11,23 +11,29 @@
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
 #include "grid/NodeGridWidget.h"
+#include "help/BuildInfo.h"
 #include "platform/LazySoundPlayer.h"
+#include "platform/ScreenFit.h"
 #include "platform/SoundPlayer.h"
+#include "shell/ElidedLabel.h"
 #include "shell/MainWindow.h"
+#include "shell/TopBarLayout.h"
 
 namespace zelvane {
 namespace {
 
-constexpr int kTopBarHeight = 31;
 constexpr int kStatusBarHeight = 21;
-constexpr int kSearchWidth = 121, kSearchHeight = 21;
 
 QToolButton* AddButton(QToolBar* bar, const QString& name, const QString& caption,
                        const QString& picture, const QString& hint) {
     auto* b = new QToolButton(bar);
     b->setObjectName(name);
     b->setText(caption);
-    b->setIcon(QIcon(QStringLiteral(":/toolbar/") + picture + QStringLiteral(".png")));
+    // A picture at double size for screens scaled by 2.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/toolbar/%1.png").arg(picture), QSize(24, 24));
+    icon.addFile(QStringLiteral(":/toolbar/%1@2x.png").arg(picture), QSize(48, 48));
+    b->setIcon(icon);
     b->setIconSize(QSize(24, 24));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setMinimumSize(71, 30);
@@ -52,10 +58,6 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
     if (!prompts_) prompts_ = (ownPrompts_ = std::make_unique<QtPrompts>(this)).get();
     if (!sound_) sound_ = (ownSound_ = std::make_unique<LazySoundPlayer>()).get();
     resize(775, 540);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
-    setMinimumSize(480, 320);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
@@ -74,6 +76,10 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
     WireCommands();
     WireEditing();
     WireUndo();
+    // Narrow enough for small screens, never so narrow that the top bar overlaps.
+    setMinimumSize(std::max(480, MinimumTopBarWidth(ui_.toolBar->sizeHint().width())), 320);
+    // Inside the screen's free area with its title bar, at any scale.
+    PlaceOnScreen(*this);
 }
 
 void MainWindow::BuildTopBar() {
@@ -98,7 +104,7 @@ void MainWindow::BuildTopBar() {
     ui_.centreButton = AddButton(ui_.toolBar, "centreButton", QStringLiteral("切换"), "switch",
                                  QStringLiteral("中心位置"));
 
-    ui_.noteLabel = new QLabel(ui_.topBar);
+    ui_.noteLabel = new ElidedLabel(ui_.topBar);
     ui_.noteLabel->setObjectName(QStringLiteral("noteLabel"));
     QFont noteFont = ui_.noteLabel->font();
     noteFont.setPixelSize(15);
@@ -130,6 +136,7 @@ void MainWindow::BuildMenus() {
     ui_.helpMenu->setObjectName(QStringLiteral("helpMenu"));
     ui_.readmeAction = ui_.helpMenu->addAction(QStringLiteral("说明"));
     ui_.forumAction = ui_.helpMenu->addAction(QStringLiteral("访问论坛"));
+    ui_.forumAction->setVisible(!kHomePage.isEmpty());  // the build gave no page
     ui_.aboutAction = ui_.helpMenu->addAction(QStringLiteral("关于"));
     ui_.helpButton->setMenu(ui_.helpMenu);
     ui_.helpButton->setPopupMode(QToolButton::InstantPopup);
@@ -166,9 +173,9 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     ui_.topBar->setGeometry(0, 0, w, kTopBarHeight);
     const QSize bar = ui_.toolBar->sizeHint();
     ui_.toolBar->setGeometry(0, 0, bar.width(), kTopBarHeight);
-    ui_.searchEdit->setGeometry(w - kSearchWidth - 4, 5, kSearchWidth, kSearchHeight);
-    ui_.noteLabel->setGeometry(bar.width(), 0, std::max(0, w - kSearchWidth - 8 - bar.width()),
-                               kTopBarHeight);
+    const TopBarPlaces places = PlaceTopBar(w, bar.width());
+    ui_.searchEdit->setGeometry(places.search);
+    ui_.noteLabel->setGeometry(places.note);
     ui_.statusBar->setGeometry(0, h - kStatusBarHeight, w, kStatusBarHeight);
     ui_.topBar->raise();
     ui_.statusBar->raise();

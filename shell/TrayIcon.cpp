@@ -13,7 +13,10 @@ TrayIcon::TrayIcon(MainWindow& window)
     : QObject(&window), icon_(new QSystemTrayIcon(this)), window_(window) {
     setObjectName(QStringLiteral("TrayIcon"));
     icon_->setObjectName(QStringLiteral("trayIcon"));
-    icon_->setIcon(QIcon(QStringLiteral(":/zelvane16.png")));
+    QIcon icon;  // 16 pixels, and 32 for a tray scaled by 2
+    icon.addFile(QStringLiteral(":/zelvane16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/zelvane.png"), QSize(32, 32));
+    icon_->setIcon(icon);
     icon_->setToolTip(kAppTitle);
     icon_->setContextMenu(window.Controls().startMenu);
     connect(icon_, &QSystemTrayIcon::activated, this,

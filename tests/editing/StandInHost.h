@@ -22,6 +22,11 @@ public:
     Settings& Config() override { return settings; }
     Prompts& Ask() override { return prompts; }
     ShellLauncher* Launcher() override { return &launcher; }
+    void OpenInShell(const std::string& target, const std::string& params,
+                     const std::string& workDir) override {
+        const ShellOpenResult r = ShellOpen(target, params, workDir, &launcher);
+        if (!r.ok) prompts.LaunchFailed(r);
+    }
     Notifier& Notices() override { return notices; }
     QWidget* DialogOwner() override { return &owner; }
     bool Guarded(const std::function<void()>& command) override {

@@ -5,6 +5,8 @@
 
 #include "dialogs/AboutDialog.h"
 #include "dialogs/NewMapDialog.h"
+#include "help/BuildInfo.h"
+#include "help/HelpWindow.h"
 #include "settings/Settings.h"
 #include "shell/AppSetup.h"
 #include "tests/gui/GuiFixture.h"
@@ -346,13 +348,12 @@ private slots:
     void helpMenu() {
         WorkDir dir;
         PrepareMap(dir);
-        QFile(dir.Path("readme.mht")).open(QIODevice::WriteOnly);
         FormRig r(dir);
+        // The read-me in its own window; the project's page only when the build named one.
         r.form->Controls().readmeAction->trigger();
+        QVERIFY(r.form->Help() && r.form->Help()->isVisible());
         r.form->Controls().forumAction->trigger();
-        QCOMPARE(r.launcher.urls.size(), 2);
-        QCOMPARE(r.launcher.urls[0], QUrl::fromLocalFile(dir.Path("readme.mht")));
-        QCOMPARE(r.launcher.urls[1].scheme(), QString("https"));
+        QCOMPARE(r.launcher.urls.size(), kHomePage.isEmpty() ? 0 : 1);
         QString label5;
         r.prompts.onDialog = [&](QDialog& d) {
             auto& about = dynamic_cast<AboutDialog&>(d);
@@ -365,9 +366,8 @@ private slots:
         };
         r.form->Controls().aboutAction->trigger();
         QCOMPARE(label5, QString("当前文件有3个节点"));
-        QCOMPARE(r.launcher.urls.size(), 4);
-        QCOMPARE(r.launcher.urls[2].scheme(), QString("mailto"));
-        QCOMPARE(r.launcher.urls[3], r.launcher.urls[1]);
+        // The mail and the page, each only when the build named it.
+        QCOMPARE(r.launcher.urls.size(), (kHomePage.isEmpty() ? 0 : 2) + (kContactMail.isEmpty() ? 0 : 1));
     }
 };
 

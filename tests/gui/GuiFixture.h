@@ -23,6 +23,7 @@
 #include "grid/NodeGridWidget.h"
 #include "platform/ShellOpen.h"
 #include "platform/SoundPlayer.h"
+#include "shell/ElidedLabel.h"
 #include "shell/MainWindow.h"
 #include "store/MapFile.h"
 #include "store/MapPreload.h"
@@ -50,6 +51,12 @@ struct ScriptedPrompts : Prompts {
         return a;
     }
     void Error(const QString& text) override { errors << text; }
+    QList<ShellOpenResult> launchFailures;
+    bool openFolderAfterFailure = false;  // the answer to the launch-failure box
+    bool LaunchFailed(const ShellOpenResult& failure) override {
+        launchFailures << failure;
+        return openFolderAfterFailure;
+    }
     void Inform(const QString& caption, const QString& text) override {
         informs << caption + u'|' + text;
     }
@@ -80,11 +87,21 @@ struct RecordingLauncher : ShellLauncher {
     QList<QUrl> urls;
     QStringList programs;
     QStringList workDirs;
-    void OpenUrl(const QUrl& url, const LaunchFailed&) override { urls << url; }
+    QList<LaunchFailed> reports;  // what the desktop would call later with a reason
+    QString failAtOnce;            // a reason given during the call, when not empty
+    void OpenUrl(const QUrl& url, const LaunchFailed& failed) override {
+        urls << url;
+        Answer(failed);
+    }
     void StartDetached(const QString& program, const QStringList&, const QString& workDir,
-                       const LaunchFailed&) override {
+                       const LaunchFailed& failed) override {
         programs << program;
         workDirs << workDir;
+        Answer(failed);
+    }
+    void Answer(const LaunchFailed& failed) {
+        reports << failed;
+        if (!failAtOnce.isEmpty()) failed(failAtOnce);
     }
 };
 

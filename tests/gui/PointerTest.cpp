@@ -120,10 +120,10 @@ private slots:
         r.Press(5, 14, r.form->Controls().grid->ColumnWidth() - 1);
         QCOMPARE(r.launcher.urls, QList<QUrl>{QUrl("https://example.org/")});
         QCOMPARE(CentreOf(r), 1);
-        // A missing file cannot be opened: the error box names it.
+        // A missing file cannot be opened: the launch-failure box names it.
         r.Press(6, 15, r.form->Controls().grid->ColumnWidth() - 1);
-        QCOMPARE(r.prompts.errors.size(), 1);
-        QVERIFY(r.prompts.errors[0].contains("doc.txt"));
+        QCOMPARE(r.prompts.launchFailures.size(), 1);
+        QVERIFY(r.prompts.launchFailures[0].target.endsWith("doc.txt"));
     }
 
     void rightClickMenu() {
