@@ -1,0 +1,139 @@
+// Where the open map goes when no one can be asked: its file (never over
+// another program's version), its recovery copy, and the quiet save at the end
+// of a session with a file that refuses it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "store/KnownFile.h"
+#include "store/MapFile.h"
+#include "store/MapKeeper.h"
+#include "support/FakeSaveHost.h"
+#include "support/MapBuilder.h"
+#include "support/TempDir.h"
+
+namespace zelvane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::MakeMap;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+using Where = QuietSaveResult::Where;
+
+class MapKeeperTest : public ::testing::Test {
+protected:
+    MapKeeperTest() {
+        path = dir.File("map.zelv");
+        SaveMap(*map, path);
+        LoadMapFile(*map, path, nullptr, &known);
+        keeper.Saver().onResult = [this](const PromptSaveResult& r) { results.push_back(r); };
+    }
+    void PromptSave() {
+        keeper.Saver().MarkChanged();
+        host.now += 2s;
+        keeper.Saver().Tick(*map);
+        host.RunWorker();
+        host.RunUi();
+    }
+
+    TempDir dir;
+    std::string path;
+    std::unique_ptr<TNodes> map = MakeMap(3, {{1, 2}, {1, 3}});
+    KnownFile known;
+    testing::FakeSaveHost host;
+    RecoveryStore recovery{dir.File("state")};
+    MapKeeper keeper{host, recovery, nullptr};
+    std::vector<PromptSaveResult> results;
+};
+
+TEST_F(MapKeeperTest, PromptSavingWritesTheMapToItsFileOnlyWhenItChanged) {
+    keeper.KeepInFile(known, "map.zelv");
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    PromptSave();  // nothing changed since it was read
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+
+    map->Items[2].Name = "changed";
+    PromptSave();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(results[1].ok) << results[1].error;
+    EXPECT_EQ(ReadBytes(path), SerializeMap(*map, path));
+}
+
+TEST_F(MapKeeperTest, AFileChangedElsewhereIsKeptAndTheMapGoesBesideIt) {
+    keeper.KeepInFile(known, "map.zelv");
+    const std::string theirs = SerializeMap(*MakeMap(7), path);
+    WriteBytes(path, theirs);
+    map->Items[2].Name = "ours";
+    PromptSave();
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_TRUE(results[0].ok) << results[0].error;
+    ASSERT_FALSE(results[0].keptBesidePath.empty());
+    EXPECT_EQ(ReadBytes(path), theirs);
+    EXPECT_EQ(ReadBytes(results[0].keptBesidePath), SerializeMap(*map, path));
+    // Later saves follow the map to where it went, and leave theirs alone.
+    map->Items[3].Name = "later";
+    PromptSave();
+    EXPECT_EQ(ReadBytes(path), theirs);
+    EXPECT_EQ(ReadBytes(results[0].keptBesidePath), SerializeMap(*map, path));
+}
+
+TEST_F(MapKeeperTest, AMapWithoutAFileIsKeptAsItsRecoveryCopy) {
+    keeper.KeepAsRecovery(dir.File("新.zelv"), "新.zelv");
+    map->Items[1].Name = "new map";
+    PromptSave();
+    ASSERT_EQ(recovery.List().size(), 1u);
+    const RecoveryCopy copy = recovery.List()[0];
+    EXPECT_TRUE(copy.info.madeByNew);
+    EXPECT_EQ(copy.info.name, "新.zelv");
+    EXPECT_EQ(ReadBytes(copy.copyPath), SerializeMap(*map, path));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("新.zelv")));
+
+    map->Items[1].Name = "at the end";
+    const QuietSaveResult end = keeper.SaveQuietly(*map);
+    EXPECT_EQ(end.where, Where::Recovery);
+    EXPECT_EQ(ReadBytes(end.path), SerializeMap(*map, path));
+}
+
+TEST_F(MapKeeperTest, AtSessionEndAFileThatRefusesTheMapLeavesItInARecoveryCopy) {
+    keeper.KeepInFile(known, "map.zelv");
+    map->Items[2].Name = "unsaved";
+    ::chmod(path.c_str(), 0444);  // read-only files are never replaced, also for root
+    const QuietSaveResult end = keeper.SaveQuietly(*map);
+    EXPECT_EQ(end.where, Where::Recovery);
+    EXPECT_NE(end.error.find(path), std::string::npos) << end.error;
+    EXPECT_EQ(ReadBytes(end.path), SerializeMap(*map, path));
+    ASSERT_EQ(recovery.List().size(), 1u);
+    EXPECT_FALSE(recovery.List()[0].info.madeByNew);
+    EXPECT_EQ(recovery.List()[0].info.path, path);
+
+    // Once the file takes the map again, its recovery copy goes.
+    ::chmod(path.c_str(), 0644);
+    PromptSave();
+    EXPECT_EQ(ReadBytes(path), SerializeMap(*map, path));
+    EXPECT_TRUE(recovery.List().empty());
+}
+
+TEST_F(MapKeeperTest, AtSessionEndAnUnchangedMapWritesNothing) {
+    keeper.KeepInFile(known, "map.zelv");
+    const std::string theirs = SerializeMap(*MakeMap(5), path);
+    WriteBytes(path, theirs);  // changed elsewhere, but nothing changed here
+    const QuietSaveResult end = keeper.SaveQuietly(*map);
+    EXPECT_EQ(end.where, Where::File);
+    EXPECT_EQ(ReadBytes(path), theirs);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    keeper.KeepNothing();
+    EXPECT_EQ(keeper.SaveQuietly(*map).where, Where::Nothing);
+}
+
+}  // namespace
+}  // namespace zelvane
