@@ -97,6 +97,9 @@ AttributeDialog::AttributeDialog(EditorHost& owner)
     fields_[2] = {ui_.paramEdit, "参数", {}, {}};
     fields_[3] = {ui_.noteEdit, "备注", {}, {}};
     for (const Field& field : fields_) {
+        // A field holds up to the file's 65,535 bytes; the edit's default of
+        // 32,767 characters would cut a long one when the dialog is accepted.
+        field.edit->setMaxLength(int(layout::kMaxStringBytes));
         connect(field.edit, &QLineEdit::returnPressed, this, &AttributeDialog::OkClicked);
         field.edit->installEventFilter(this);
     }
@@ -197,6 +200,12 @@ void AttributeDialog::OkClicked() {
         if (target == 0) return;  // reported; the dialog stays open
     }
     TNode& node = nodes.Items[target];
+    if (!IsNewMode() && node.NameColor == nameColor_ &&
+        node.IsUrl == ui_.webAddressCheck->isChecked() && node.Name == values[0] &&
+        node.Attach == values[1] && node.Param == values[2] && node.Note == values[3]) {
+        accept();  // nothing typed or chosen: not a byte of the map changes
+        return;
+    }
     node.Time = NowAsNodeTime();
     node.NameColor = nameColor_;
     node.IsUrl = ui_.webAddressCheck->isChecked();

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "dialogs/AppInfo.h"
 #include "dialogs/LaunchFailureBox.h"
@@ -35,6 +36,16 @@ Answer QtPrompts::AskYesNoCancel(const QString& text) {
 
 void QtPrompts::Error(const QString& text) {
     QMessageBox::critical(owner_, kErrorCaption, WithFullStop(text), QMessageBox::Ok);
+}
+
+int QtPrompts::Choose(const QString& caption, const QString& text, const QStringList& buttons) {
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, owner_);
+    QList<QAbstractButton*> added;
+    for (const QString& label : buttons) added << box.addButton(label, QMessageBox::AcceptRole);
+    if (!added.isEmpty()) box.setDefaultButton(static_cast<QPushButton*>(added.first()));
+    box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);  // also Esc and the close box
+    box.exec();
+    return int(added.indexOf(box.clickedButton()));
 }
 
 void QtPrompts::Inform(const QString& caption, const QString& text) {

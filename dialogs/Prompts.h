@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QMenu;
@@ -24,6 +25,9 @@ public:
     virtual Answer AskYesNoCancel(const QString& text) = 0;
     // The general error box: critical icon, OK, a full stop added, the application title.
     virtual void Error(const QString& text) = 0;
+    // A question with its own caption and buttons (the first is the default);
+    // the index of the button pressed, -1 when the box was closed or Esc pressed.
+    virtual int Choose(const QString& caption, const QString& text, const QStringList& buttons) = 0;
     // An information box with its own caption and one OK button.
     virtual void Inform(const QString& caption, const QString& text) = 0;
     // `filter` in Qt's form, e.g. "Zelvane文件 (*.zelv)". Empty when cancelled.
@@ -44,6 +48,7 @@ public:
     void Warning(const QString& text) override;
     Answer AskYesNoCancel(const QString& text) override;
     void Error(const QString& text) override;
+    int Choose(const QString& caption, const QString& text, const QStringList& buttons) override;
     void Inform(const QString& caption, const QString& text) override;
     QString OpenFileName(const QString& filter) override;
     QString SaveFileName(const QString& proposed, const QString& filter) override;

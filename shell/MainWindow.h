@@ -12,6 +12,7 @@
 #include "dialogs/EditorHost.h"
 #include "help/HelpWindow.h"
 #include "settings/Settings.h"
+#include "store/KnownFile.h"
 #include "store/Notifier.h"
 #include "view/MapState.h"
 
@@ -25,6 +26,7 @@ class QToolButton;
 
 namespace zelvane {
 
+class BackupStore;
 class EditingCommands;
 class ElidedLabel;
 class MapPreload;
@@ -59,6 +61,7 @@ public:
     void CreateNewMap(const QString& name);  // the new-map dialog's OK
     void OpenMap();
     void CompactMap();
+    void RestoreFromBackup();  // "恢复备份…"
     void ExitProgram();
 
     // The Help menu.
@@ -108,6 +111,8 @@ public:
     // True for a map made with New until it is saved or dropped: leaving it
     // asks whether to save it.
     bool IsModified() const { return modified_; }
+    // The map file as the window last read or wrote it.
+    const KnownFile& MapFile() const { return mapFile_; }
     // The node menu while the last right press on the grid was on a node, else null.
     QMenu* PopupMenu() const { return popupMenu_; }
 
@@ -136,6 +141,7 @@ public:
         QAction* redoAction = nullptr;  // the last one undone (Ctrl+Shift+Z, Ctrl+Y)
         QAction* settingsAction = nullptr;
         QAction* compactAction = nullptr;
+        QAction* restoreBackupAction = nullptr;
         QAction* exitAction = nullptr;
 
         QMenu* helpMenu = nullptr;
@@ -178,11 +184,20 @@ private:
     void ReportLaunchFailure(const ShellOpenResult& failure);
     // Loads the map file `fileName` (map bytes); shows what was repaired. Throws FileError.
     void LoadMapFromFile(const std::string& fileName);
-    void SaveMapTo(const std::string& fileName);
     void SetCaptionFor(const QString& name);  // "<name> - Zelvane0.91", or the title alone
     enum class SaveOutcome { Cancelled, No, Saved, DialogCancelled };
     SaveOutcome AskToSave(std::string& savedPath);  // the save question; throws on a failed save
     void EndApplication();
+    // The open map reaches its file before it is left (close, Exit, Open,
+    // New). Asks when the file changed behind the program's back, and offers
+    // a way out of a failed save. False: the user stays with the map.
+    bool LeaveMap();
+    // Saves to `name` (map bytes); `checked` against what was read from it.
+    // On success FileName becomes the name written and the map is no longer new.
+    bool SaveWithWayOut(std::string name, bool checked);
+    bool LeaveUnsaved(const std::string& path);  // a recovery copy, and where it is
+    void LoadOtherVersion(const std::string& windowBytes);
+    static std::unique_ptr<BackupStore> DefaultBackups();
 
     Ui ui_;
     MapState state_;
@@ -194,6 +209,8 @@ private:
     SoundPlayer* sound_ = nullptr;
     QString programDir_;
     MapPreload* preload_ = nullptr;
+    KnownFile mapFile_;
+    std::unique_ptr<BackupStore> backups_;
     std::set<QAction*> unbuilt_;       // node-menu items without a command yet
     QMenu* popupMenu_ = nullptr;       // chosen by the last right press on the grid
     QPointer<HelpWindow> helpWindow_;  // made at the first "说明"

@@ -36,6 +36,7 @@ void MainWindow::WireCommands() {
     command(ui_.newMapAction, &MainWindow::NewMap);
     command(ui_.openMapAction, &MainWindow::OpenMap);
     command(ui_.compactAction, &MainWindow::CompactMap);
+    command(ui_.restoreBackupAction, &MainWindow::RestoreFromBackup);
     command(ui_.exitAction, &MainWindow::ExitProgram);
     command(ui_.readmeAction, &MainWindow::OpenReadme);
     command(ui_.forumAction, &MainWindow::OpenForum);
@@ -53,8 +54,9 @@ MainWindow::SaveOutcome MainWindow::AskToSave(std::string& savedPath) {
     }
     const QString chosen = prompts_->SaveFileName(GbToQString(settings_.FileName), kMapFilter);
     if (chosen.isEmpty()) return SaveOutcome::DialogCancelled;
-    savedPath = QStringToGb(chosen);
-    SaveMapTo(savedPath);  // a failure ends the command here
+    // A failure offers a way out; staying ends the command here.
+    if (!SaveWithWayOut(QStringToGb(chosen), false)) return SaveOutcome::Cancelled;
+    savedPath = settings_.FileName;
     return SaveOutcome::Saved;
 }
 
@@ -68,9 +70,8 @@ void MainWindow::NewMap() {
 }
 
 void MainWindow::CreateNewMap(const QString& name) {
-    // A map loaded from a file is saved first, as Open saves it; a failed
-    // save ends the command with the map still open.
-    if (!modified_ && !settings_.FileName.empty()) SaveMapTo(settings_.FileName);
+    // A map loaded from a file is saved first, as Open does; staying keeps it.
+    if (!modified_ && !LeaveMap()) return;
     TNodes& nodes = state_.Nodes();
     for (int i = 1; i <= kMaxNodes; ++i) nodes.Items[i] = nodes.Items[0];
     ResetHistory(state_.history);
@@ -80,6 +81,7 @@ void MainWindow::CreateNewMap(const QString& name) {
     nodes.Root = 1;
     state_.CopiedNode = 0;  // it named a node of the map left
     state_.undo.Clear();
+    mapFile_ = {};
     modified_ = true;
     settings_.FileName = QStringToGb(name) + ".zelv";
     ShowInCentre(state_, 1, *this);
@@ -90,7 +92,7 @@ void MainWindow::OpenMap() {
     bool answeredNo = false;
     if (!settings_.FileName.empty()) {
         if (!modified_) {
-            SaveMapTo(settings_.FileName);
+            if (!LeaveMap()) return;
         } else {
             std::string savedPath;
             switch (AskToSave(savedPath)) {
@@ -124,8 +126,8 @@ void MainWindow::ExitProgram() {
         const SaveOutcome outcome = AskToSave(savedPath);
         if (outcome == SaveOutcome::Cancelled) return;
         if (outcome == SaveOutcome::Saved) settings_.FileName = savedPath;
-    } else if (!settings_.FileName.empty()) {
-        SaveMapTo(settings_.FileName);
+    } else if (!LeaveMap()) {
+        return;
     }
     EndApplication();
 }

@@ -16,6 +16,7 @@
 #include "shell/MainHotKey.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
+#include "store/BackupStore.h"
 #include "store/MapFile.h"
 #include "store/MapPreload.h"
 #include "view/Navigation.h"
@@ -86,19 +87,15 @@ void MainWindow::StartUp() {
 void MainWindow::LoadMapFromFile(const std::string& fileName) {
     LoadReport report;
     const std::string path = ToNativePath(fileName);
-    if (auto nodes = preload_ ? preload_->Take(path, &report) : nullptr) {
+    if (auto nodes = preload_ ? preload_->Take(path, &report, &mapFile_) : nullptr) {
         AdoptMap(state_, std::move(nodes));
     } else {
-        LoadMap(state_, path, &report);
+        LoadMap(state_, path, &report, &mapFile_);
     }
     if (report.repairs.empty()) return;
     QStringList lines;
     for (const std::string& repair : report.repairs) lines << QString::fromStdString(repair);
     prompts_->Warning(QStringLiteral("地图文件有损坏，已修复：\n") + lines.join(u'\n'));
-}
-
-void MainWindow::SaveMapTo(const std::string& fileName) {
-    SaveMap(state_.Nodes(), ToNativePath(fileName));
 }
 
 void MainWindow::SetCaptionFor(const QString& name) {
@@ -115,16 +112,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 bool MainWindow::ConfirmClose() {
     if (settings_.FileName.empty()) return true;
-    bool mayClose = false;  // stays false when a save fails: nothing is lost
+    bool mayClose = false;  // stays false when the user stays: nothing is lost
     Guarded([&] {
         if (!modified_) {
-            SaveMapTo(settings_.FileName);
-            mayClose = true;
+            mayClose = LeaveMap();
             return;
         }
         std::string savedPath;
         const SaveOutcome outcome = AskToSave(savedPath);
-        if (outcome == SaveOutcome::Saved) settings_.FileName = savedPath;
         mayClose = outcome != SaveOutcome::Cancelled;
     });
     return mayClose;

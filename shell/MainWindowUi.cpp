@@ -18,6 +18,7 @@
 #include "shell/ElidedLabel.h"
 #include "shell/MainWindow.h"
 #include "shell/TopBarLayout.h"
+#include "store/BackupStore.h"
 
 namespace zelvane {
 namespace {
@@ -52,7 +53,8 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
       launcher_(deps.launcher),
       sound_(deps.sound),
       programDir_(deps.programDir),
-      preload_(deps.preload) {
+      preload_(deps.preload),
+      backups_(DefaultBackups()) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kAppTitle);
     if (!prompts_) prompts_ = (ownPrompts_ = std::make_unique<QtPrompts>(this)).get();
@@ -127,6 +129,7 @@ void MainWindow::BuildMenus() {
     ui_.startMenu->addSeparator();
     ui_.settingsAction = ui_.startMenu->addAction(QStringLiteral("配置"));
     ui_.compactAction = ui_.startMenu->addAction(QStringLiteral("压缩数据"));
+    ui_.restoreBackupAction = ui_.startMenu->addAction(QStringLiteral("恢复备份…"));
     ui_.exitAction = ui_.startMenu->addAction(QStringLiteral("退出"));
     ui_.settingsAction->setEnabled(false);  // the settings dialog connects it
     ui_.startButton->setMenu(ui_.startMenu);

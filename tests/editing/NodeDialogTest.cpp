@@ -182,6 +182,38 @@ private slots:
         QCOMPARE(n.NameColor, static_cast<TColor>(0));
     }
 
+    // Fields up to the file's 65,535 bytes survive the dialog: an OK without
+    // typing changes no byte (not even the time), and typing in one field
+    // leaves the others whole.
+    void longFieldsSurviveTheDialog() {
+        auto map = MakeMap(2, {{1, 2}});
+        TNode& n2 = map->Items[2];
+        n2.Name.assign(50000, 'n');
+        n2.Attach.assign(50000, 'a');
+        n2.Param.assign(65535, 'p');
+        for (int i = 0; i < 30000; ++i) n2.Note += Gb("字");
+        n2.Time = 45000.5;
+        EditRig r(std::move(map));
+        r.Select(6, 14);
+        const TNode before = r.Nodes().Items[2];
+        r.Then([&](QDialog& d) { As<AttributeDialog>(d).OkClicked(); });
+        r.commands->EditAttributes();
+        QVERIFY(r.Nodes().Items[2] == before);
+
+        r.Then([&](QDialog& d) {
+            auto& f = As<AttributeDialog>(d);
+            f.Controls().nameEdit->setText("short");
+            f.OkClicked();
+        });
+        r.commands->EditAttributes();
+        const TNode& after = r.Nodes().Items[2];
+        QCOMPARE(after.Name, std::string("short"));
+        QCOMPARE(after.Attach, before.Attach);
+        QCOMPARE(after.Param, before.Param);
+        QCOMPARE(after.Note, before.Note);
+        QVERIFY(after.Time > before.Time);
+    }
+
     void overlongFieldIsRefusedByName_data() {
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("label");

@@ -318,14 +318,18 @@ private slots:
         const QByteArray before = Bytes(dir.Path("m.zelv"));
         FormRig r(dir);
         r.Nodes().Items[2].Note.assign(70000, 'x');  // more than the file can hold
+        r.prompts.choices = {-1};                    // the way out offered: cancel, stay
         QVERIFY(!r.form->close());
-        QCOMPARE(r.prompts.errors.size(), 1);
         QVERIFY(r.form->isVisible());
+        r.prompts.choices = {-1};
         r.form->Controls().exitAction->trigger();
         QVERIFY(r.form->isVisible());
-        QCOMPARE(r.prompts.errors.size(), 2);
+        QCOMPARE(r.prompts.choiceTexts.size(), 2);
+        QVERIFY(r.prompts.choiceTexts[0].startsWith("保存失败|Cannot create file \"" +
+                                                    dir.Path("m.zelv") + "\""));
         QCOMPARE(Bytes(dir.Path("m.zelv")), before);
         r.prompts.openNames = {dir.Path("m.zelv")};
+        r.prompts.choices = {-1};
         r.form->Controls().openMapAction->trigger();  // stops before the open dialog
         QCOMPARE(r.prompts.openDialogs, 0);
         r.Nodes().Items[2].Note.clear();

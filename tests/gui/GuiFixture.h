@@ -57,6 +57,18 @@ struct ScriptedPrompts : Prompts {
         launchFailures << failure;
         return openFolderAfterFailure;
     }
+    std::deque<int> choices;  // for Choose: a button's index, -1 for Esc
+    QStringList choiceTexts;  // "caption|text|button,button"
+    int Choose(const QString& caption, const QString& text, const QStringList& buttons) override {
+        choiceTexts << caption + u'|' + text + u'|' + buttons.join(u',');
+        if (choices.empty()) {
+            QTest::qFail("unexpected choice", __FILE__, __LINE__);
+            return -1;
+        }
+        const int c = choices.front();
+        choices.pop_front();
+        return c;
+    }
     void Inform(const QString& caption, const QString& text) override {
         informs << caption + u'|' + text;
     }
@@ -117,6 +129,9 @@ public:
     WorkDir() : old_(QDir::currentPath()) {
         QFile::link(QStringLiteral(ZELVANE_RES_DIR), dir_.filePath(QStringLiteral("res")));
         QDir::setCurrent(dir_.path());
+        // Backups and recovery copies stay inside the test's folder.
+        qputenv("XDG_DATA_HOME", Path(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_STATE_HOME", Path(QStringLiteral("state")).toUtf8());
     }
     ~WorkDir() { QDir::setCurrent(old_); }
     QString Path(const QString& name) const { return dir_.filePath(name); }
