@@ -36,8 +36,8 @@ QLineEdit* LabelledEdit(QWidget* parent, const char* name, const char* caption, 
     return edit;
 }
 
-QPixmap UrlPicture() {
-    QPixmap picture(kUrlPicturePath);  // relative to the working directory, like the grid's
+QPixmap UrlPicture(const QString& path) {
+    QPixmap picture(path);  // the installation's picture, like the grid's
     if (!picture.isNull()) {
         picture.setMask(picture.createMaskFromColor(QColor(255, 255, 255), Qt::MaskInColor));
     }
@@ -147,7 +147,7 @@ void AttributeDialog::SetNameColor(TColor colour) {
 
 void AttributeDialog::ShowAttachIcon() {
     if (ui_.webAddressCheck->isChecked()) {
-        ui_.iconLabel->setPixmap(UrlPicture());
+        ui_.iconLabel->setPixmap(UrlPicture(host_.ResourceFile(kUrlPicturePath)));
         return;
     }
     const QIcon icon = GetFileIcon(QStringToGb(ui_.attachEdit->text()));

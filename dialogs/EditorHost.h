@@ -52,6 +52,10 @@ public:
     virtual void ChangeHotKey(std::uint16_t hotKey) = 0;
     virtual void ColoursChanged() = 0;
     virtual void ApplySettings() = 0;
+    // A run-time file ("res/URL.bmp") of the installation.
+    virtual QString ResourceFile(const QString& relative) const = 0;
+    // The settings file that is read and written.
+    virtual std::string SettingsFile() const = 0;
 };
 
 }  // namespace zelvane

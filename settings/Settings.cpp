@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "codec/Gb18030.h"
 #include "settings/IniFile.h"
@@ -60,6 +61,15 @@ std::uint16_t CheckedNodeWidth(std::int32_t v) {
                                                     : kDefaultNodeWidth;
 }
 
+// The XDG configuration folder may not exist yet; a failure shows up as the
+// write's own error.
+void MakeFolderFor(const std::string& iniPath) {
+    const auto slash = iniPath.rfind('/');
+    if (slash == std::string::npos || slash == 0) return;
+    std::error_code ec;
+    std::filesystem::create_directories(iniPath.substr(0, slash), ec);
+}
+
 }  // namespace
 
 std::string SettingsPathInWorkingDir() {
@@ -92,6 +102,7 @@ void LoadSettings(Settings& s, const std::string& iniPath) {
 }
 
 void SaveDialogSettings(const Settings& s, const std::string& iniPath) {
+    MakeFolderFor(iniPath);
     IniFile ini(iniPath);
     WriteInt(ini, N().hotKey, s.HotKey);
     WriteBool(ini, N().miniToTray, s.MiniToTray);
@@ -109,7 +120,12 @@ void SaveDialogSettings(const Settings& s, const std::string& iniPath) {
 void SaveExitSettings(const Settings& s, const std::string& programDir) {
     std::string path = programDir;
     if (!path.empty() && path.back() != '/') path += '/';
-    IniFile ini(path + kSettingsFileName);
+    SaveExitSettingsTo(s, path + kSettingsFileName);
+}
+
+void SaveExitSettingsTo(const Settings& s, const std::string& iniPath) {
+    MakeFolderFor(iniPath);
+    IniFile ini(iniPath);
     ini.WriteString(N().fileName.section, N().fileName.key, s.FileName);
     WriteBool(ini, N().centerView, s.CenterView);
 }

@@ -57,5 +57,7 @@ void SaveDialogSettings(const Settings& s, const std::string& iniPath = Settings
 // Writes the open map's path and the centring choice into "zelvane.ini" in
 // `programDir` (the program file's folder, a native path). Throws like above.
 void SaveExitSettings(const Settings& s, const std::string& programDir);
+// The same into the settings file `iniPath`, making its folder first.
+void SaveExitSettingsTo(const Settings& s, const std::string& iniPath);
 
 }  // namespace zelvane

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <filesystem>
 
 #include "platform/ChineseUi.h"
 #include "settings/PathHelpers.h"
+#include "settings/RunPaths.h"
 #include "settings/Settings.h"
+#include "store/SampleMap.h"
 
 namespace zelvane {
 
@@ -38,6 +41,29 @@ void SetUpApplication(QApplication& app) {
     // The interface is Chinese: Qt's own buttons and dialogs, and the type
     // names of files, whatever the user's locale. Costs about 0.2 ms.
     UseChineseInterface(app);
+}
+
+std::string StartMapPathFor(const RunPaths& paths, const std::string& startMap) {
+    if (!startMap.empty()) return startMap;
+    Settings settings;
+    LoadSettings(settings, paths.settingsFile);
+    return ToNativePath(AbsoluteMapPath(settings.FileName, FolderOf(paths.settingsFile)));
+}
+
+std::string PrepareFirstStart(const RunPaths& paths, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::exists(paths.settingsFile, ec)) return {};
+    try {
+        const std::string map = EnsureSampleMap(paths.dataDir);
+        Settings settings;
+        LoadSettings(settings, paths.settingsFile);  // the defaults
+        settings.FileName = FromNativePath(map);
+        SaveExitSettingsTo(settings, paths.settingsFile);
+        return map;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return {};
+    }
 }
 
 std::string StartMapPath() {

@@ -15,4 +15,14 @@ void SetUpApplication(QApplication& app);
 // map ahead while the application object is built.
 std::string StartMapPath();
 
+struct RunPaths;
+// The same for the program as installed: the map named on the command line,
+// else the one the settings file names (relative to that file's folder).
+std::string StartMapPathFor(const RunPaths& paths, const std::string& startMap);
+
+// On a first start (no settings file anywhere) the sample map in the user's
+// data folder, written unless it is there already; with its settings file
+// naming it. Empty when it is not a first start or writing failed (`error`).
+std::string PrepareFirstStart(const RunPaths& paths, std::string& error);
+
 }  // namespace zelvane

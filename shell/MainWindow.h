@@ -30,6 +30,7 @@ class BackupStore;
 class EditingCommands;
 class ElidedLabel;
 class MapPreload;
+struct RunPaths;
 class NodeGridWidget;
 class Prompts;
 class ShellLauncher;
@@ -43,6 +44,10 @@ struct MainWindowDeps {
     SoundPlayer* sound = nullptr;       // default: the sound module, loaded at the first sound
     QString programDir;                 // default: the program file's folder
     MapPreload* preload = nullptr;      // the map read ahead at start-up, if any
+    // Where run-time files and the settings are. Default: the working
+    // directory for both, and exit settings into the program's folder.
+    const RunPaths* paths = nullptr;
+    std::string startMap;  // a map named on the command line (native, absolute)
 };
 
 class MainWindow : public QWidget, public ViewUi, public Notifier, public EditorHost {
@@ -107,6 +112,11 @@ public:
     void ChangeHotKey(std::uint16_t hotKey) override;
     void ColoursChanged() override;
     void ApplySettings() override;
+    QString ResourceFile(const QString& relative) const override;
+    std::string SettingsFile() const override;
+    // Opens `path` (native) as Open does with a chosen file, after the save
+    // question for the map left.
+    void OpenMapPath(const QString& path);
 
     // True for a map made with New until it is saved or dropped: leaving it
     // asks whether to save it.
@@ -184,6 +194,7 @@ private:
     void ReportLaunchFailure(const ShellOpenResult& failure);
     // Loads the map file `fileName` (map bytes); shows what was repaired. Throws FileError.
     void LoadMapFromFile(const std::string& fileName);
+    void OpenMapFrom(const QString& path);  // empty: the file the open dialog gives
     void SetCaptionFor(const QString& name);  // "<name> - Zelvane0.91", or the title alone
     enum class SaveOutcome { Cancelled, No, Saved, DialogCancelled };
     SaveOutcome AskToSave(std::string& savedPath);  // the save question; throws on a failed save
@@ -209,6 +220,8 @@ private:
     SoundPlayer* sound_ = nullptr;
     QString programDir_;
     MapPreload* preload_ = nullptr;
+    const RunPaths* paths_ = nullptr;
+    std::string startMap_;
     KnownFile mapFile_;
     std::unique_ptr<BackupStore> backups_;
     std::set<QAction*> unbuilt_;       // node-menu items without a command yet

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QThread>
 
 #include "dialogs/AppInfo.h"
@@ -10,6 +11,7 @@
 #include "dialogs/Prompts.h"
 #include "platform/QtText.h"
 #include "settings/PathHelpers.h"
+#include "settings/RunPaths.h"
 #include "shell/MainWindow.h"
 #include "store/Compaction.h"
 #include "view/History.h"
@@ -84,11 +86,23 @@ void MainWindow::CreateNewMap(const QString& name) {
     mapFile_ = {};
     modified_ = true;
     settings_.FileName = QStringToGb(name) + ".zelv";
+    // Installed, the map is remembered by its full path, so that a start
+    // from any folder finds it again.
+    if (paths_)
+        settings_.FileName = AbsoluteMapPath(settings_.FileName, QDir::currentPath().toStdString());
     ShowInCentre(state_, 1, *this);
     SetCaptionFor(GbToQString(settings_.FileName));
 }
 
-void MainWindow::OpenMap() {
+void MainWindow::OpenMap() { OpenMapFrom({}); }
+
+void MainWindow::OpenMapPath(const QString& path) {
+    Guarded([&] { OpenMapFrom(path); });
+}
+
+// Open: the map left is saved (or the user is asked), then `path`, or the
+// file chosen in the open dialog when it is empty, is opened.
+void MainWindow::OpenMapFrom(const QString& path) {
     bool answeredNo = false;
     if (!settings_.FileName.empty()) {
         if (!modified_) {
@@ -110,7 +124,7 @@ void MainWindow::OpenMap() {
             }
         }
     }
-    const QString chosen = prompts_->OpenFileName(kMapFilter);
+    const QString chosen = path.isEmpty() ? prompts_->OpenFileName(kMapFilter) : path;
     if (chosen.isEmpty()) return;
     const std::string fileName = QStringToGb(chosen);
     LoadMapFromFile(fileName);  // on error the open map stays as it was

@@ -97,7 +97,7 @@ void MainWindow::RunAttachment(const TNode& node) {
     // The working folder is the attachment's folder part, separator included.
     const std::string workDir = ExtractFilePath(node.Attach, kLinuxPathRules);
     OpenInShell(node.Attach, node.Param, workDir);
-    if (settings_.SoundOn) sound_->Play(kRunSoundPath);
+    if (settings_.SoundOn) sound_->Play(ResourceFile(kRunSoundPath));
 }
 
 void MainWindow::GridHovered() {
@@ -112,7 +112,7 @@ void MainWindow::RepaintGrid() {
 }
 
 void MainWindow::PlayRefreshSound() {
-    if (settings_.SoundOn) sound_->Play(kRefreshSoundPath);
+    if (settings_.SoundOn) sound_->Play(ResourceFile(kRefreshSoundPath));
 }
 
 void MainWindow::SetNoteCaption(const std::string& noteBytes) {

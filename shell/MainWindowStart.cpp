@@ -13,6 +13,7 @@
 #include "platform/QtText.h"
 #include "platform/SoundPlayer.h"
 #include "settings/PathHelpers.h"
+#include "settings/RunPaths.h"
 #include "shell/MainHotKey.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
@@ -51,12 +52,21 @@ QPixmap Sharper(const QPixmap& picture, const QString& relativePath) {
 
 MainWindow::~MainWindow() { ShutDown(); }
 
+QString MainWindow::ResourceFile(const QString& relative) const {
+    if (!paths_) return relative;  // the working directory, as tests set it up
+    return QString::fromStdString(paths_->resourceDir) + u'/' + relative;
+}
+
+std::string MainWindow::SettingsFile() const {
+    return paths_ ? paths_->settingsFile : SettingsPathInWorkingDir();
+}
+
 void MainWindow::LoadPictures() {
     QString error;
-    const QPixmap url = LoadPicture(kUrlPicturePath, error);
+    const QPixmap url = LoadPicture(ResourceFile(kUrlPicturePath), error);
     if (!error.isEmpty()) prompts_->Error(error);
     error.clear();
-    const QPixmap noIcon = LoadPicture(kNoIconPicturePath, error);
+    const QPixmap noIcon = LoadPicture(ResourceFile(kNoIconPicturePath), error);
     if (!error.isEmpty()) prompts_->Error(error);
     // A missing picture leaves its place empty; the rest of the start goes on.
     ui_.grid->SetPictures(Sharper(url, kUrlPicturePath), Sharper(noIcon, kNoIconPicturePath));
@@ -65,7 +75,12 @@ void MainWindow::LoadPictures() {
 void MainWindow::StartUp() {
     LoadPictures();
     SetUpTrayIcon(*this);
-    Guarded([this] { LoadSettings(settings_); });
+    Guarded([this] { LoadSettings(settings_, SettingsFile()); });
+    if (paths_) {
+        // A relative map path names a file beside the settings file.
+        settings_.FileName = AbsoluteMapPath(settings_.FileName, FolderOf(paths_->settingsFile));
+        if (!startMap_.empty()) settings_.FileName = FromNativePath(startMap_);
+    }
     RegisterMainHotKey(*this);  // a combination held elsewhere fails silently
     ApplyShowTray(*this);
     ui_.grid->ApplyGeometry();
@@ -129,6 +144,10 @@ void MainWindow::ShutDown() {
     if (destroyed_) return;
     destroyed_ = true;
     UnregisterMainHotKey(*this);
+    if (paths_) {
+        Guarded([&] { SaveExitSettingsTo(settings_, paths_->settingsFile); });
+        return;
+    }
     const QString dir =
         programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_;
     Guarded([&] { SaveExitSettings(settings_, dir.toStdString()); });

@@ -16,6 +16,7 @@
 #include "platform/ScreenFit.h"
 #include "platform/SoundPlayer.h"
 #include "shell/ElidedLabel.h"
+#include "settings/RunPaths.h"
 #include "shell/MainWindow.h"
 #include "shell/TopBarLayout.h"
 #include "store/BackupStore.h"
@@ -54,11 +55,16 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
       sound_(deps.sound),
       programDir_(deps.programDir),
       preload_(deps.preload),
+      paths_(deps.paths),
+      startMap_(deps.startMap),
       backups_(DefaultBackups()) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kAppTitle);
     if (!prompts_) prompts_ = (ownPrompts_ = std::make_unique<QtPrompts>(this)).get();
-    if (!sound_) sound_ = (ownSound_ = std::make_unique<LazySoundPlayer>()).get();
+    if (!sound_) {
+        const QString modules = paths_ ? QString::fromStdString(paths_->moduleDir) : QString();
+        sound_ = (ownSound_ = std::make_unique<LazySoundPlayer>(modules)).get();
+    }
     resize(775, 540);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);

@@ -2,8 +2,10 @@
 
 #include <QIcon>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "dialogs/AppInfo.h"
+#include "platform/TrayWatch.h"
 #include "platform/WindowToggle.h"
 #include "shell/MainWindow.h"
 
@@ -30,14 +32,27 @@ TrayIcon::TrayIcon(MainWindow& window)
 TrayIcon& SetUpTrayIcon(MainWindow& window) {
     if (auto* existing = window.findChild<TrayIcon*>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
-    WatchMinimiseToTray(window, [&window] { return window.Config().MiniToTray; });
-    return *new TrayIcon(window);
+    WatchMinimiseToTray(window, [&window] { return HidesToTray(window); });
+    auto* icon = new TrayIcon(window);
+    // A tray host that starts later (or again) gets the icon.
+    auto* watch = new TrayWatch(icon);
+    QObject::connect(watch, &TrayWatch::changed, icon, [&window](bool available) {
+        if (available) ApplyShowTray(window);
+    });
+    QTimer::singleShot(1000, watch, [watch] { watch->Start(); });
+    return *icon;
 }
 
 void ApplyShowTray(MainWindow& window) {
     SetUpTrayIcon(window).Icon().setVisible(window.Config().ShowTray);
 }
 
-void ToggleMainWindow(MainWindow& window) { ToggleWindow(window, window.Config().MiniToTray); }
+bool HidesToTray(MainWindow& window) {
+    // Without a tray the window would vanish with nothing to bring it back
+    // but the hot key: it stays on the task bar instead.
+    return window.Config().MiniToTray && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void ToggleMainWindow(MainWindow& window) { ToggleWindow(window, HidesToTray(window)); }
 
 }  // namespace zelvane

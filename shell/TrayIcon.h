@@ -27,6 +27,8 @@ private:
 TrayIcon& SetUpTrayIcon(MainWindow& window);
 // Shows or hides the tray icon as the setting ShowTray says.
 void ApplyShowTray(MainWindow& window);
+// Minimise to tray is on and the desktop shows a tray.
+bool HidesToTray(MainWindow& window);
 // The toggle of the tray icon and the hot key: minimise, or restore in front.
 void ToggleMainWindow(MainWindow& window);
 

@@ -1,14 +1,27 @@
-// The program: creates the main window and runs until it closes.
+// The program: reads its command line, hands it to a running instance or
+// creates the main window and runs until it closes.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMessageBox>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
+#include "grid/NodeGridWidget.h"
 #include "platform/FontWarmUp.h"
+#include "platform/InstanceServer.h"
 #include "platform/SingleInstance.h"
+#include "settings/RunPaths.h"
 #include "shell/AppSetup.h"
+#include "shell/CommandLine.h"
+#include "shell/InstanceCommands.h"
 #include "shell/MainWindow.h"
+#include "shell/TrayIcon.h"
 #include "store/MapPreload.h"
 
 namespace {
@@ -29,25 +42,90 @@ public:
     }
 };
 
+std::string WorkingDir() {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? buffer : "/";
+}
+
+// The folder of the program file itself, wherever it was started from.
+std::string ProgramDir(const char* argv0) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return self.parent_path().string();
+    return std::filesystem::absolute(argv0, ec).parent_path().string();
+}
+
+// The grid and the window handling are X11's: on a Wayland session the
+// program runs through XWayland unless the user chose a platform.
+void PreferXWayland(bool platformChosen) {
+    if (platformChosen || std::getenv("QT_QPA_PLATFORM")) return;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland) ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Work that needs no window, done on other threads while Qt starts.
-    zelvane::FontWarmUp fonts;
-    zelvane::MapPreload preload(zelvane::StartMapPath);
-    ZelvaneApplication app(argc, argv);
-    // One instance per user; the running one is left alone.
-    zelvane::SingleInstance instance(QStringLiteral("zelvane"));
-    if (!instance.TryAcquire()) {
-        zelvane::QtPrompts(nullptr).Warning(QStringLiteral("程序已经运行！"));
+    using namespace zelvane;
+    const CommandLine line = ParseCommandLine(argc, argv, WorkingDir());
+    if (line.action == CommandLine::Action::Print) {
+        std::fputs(line.text.c_str(), stdout);
         return 0;
     }
-    zelvane::SetUpApplication(app);
-    zelvane::MainWindowDeps deps;
+    if (line.action == CommandLine::Action::Fail) {
+        std::fputs(line.text.c_str(), stderr);
+        return 2;
+    }
+    PreferXWayland(line.qtPlatformChosen);
+    const QString socket = InstanceSocketPath();
+    if (line.action != CommandLine::Action::Run) {
+        const InstanceCommand command =
+            line.action == CommandLine::Action::Toggle ? InstanceCommand::Toggle
+            : line.action == CommandLine::Action::Show ? InstanceCommand::Show
+                                                       : InstanceCommand::Quit;
+        const InstanceAnswer answer = SendToRunningInstance(socket, {command, {}});
+        if (answer.delivered) return 0;
+        if (command == InstanceCommand::Quit) {
+            std::fprintf(stderr, "zelvane: not running (%s)\n", qPrintable(answer.error));
+            return 1;
+        }
+        // --show and --toggle start the program when it is not running.
+    }
+
+    const RunPaths paths = FindRunPaths(ProgramDir(argv[0]));
+    SingleInstance instance(QStringLiteral("zelvane"));
+    const bool first = instance.TryAcquire();
+    if (!first && !line.map.empty() &&
+        SendToRunningInstance(socket, {InstanceCommand::Open, line.map}).delivered)
+        return 0;  // the running instance opens it
+
+    std::string firstStartError;
+    if (first && line.map.empty()) PrepareFirstStart(paths, firstStartError);
+    // Work that needs no window, done on other threads while Qt starts.
+    FontWarmUp fonts;
+    MapPreload preload([&] { return first ? StartMapPathFor(paths, line.map) : std::string(); });
+    std::vector<char*> qtArgv;
+    for (const std::string& a : line.qtArgs) qtArgv.push_back(const_cast<char*>(a.c_str()));
+    int qtArgc = static_cast<int>(qtArgv.size());
+    qtArgv.push_back(nullptr);
+    ZelvaneApplication app(qtArgc, qtArgv.data());
+    // One instance per user; the running one is brought to the front.
+    if (!first) {
+        QtPrompts(nullptr).Warning(QStringLiteral("程序已经运行！"));
+        SendToRunningInstance(socket, {InstanceCommand::Show, {}});
+        return 0;
+    }
+    SetUpApplication(app);
+    MainWindowDeps deps;
     deps.preload = &preload;
-    zelvane::MainWindow form(deps);
+    deps.paths = &paths;
+    deps.startMap = line.map;
+    MainWindow form(deps);
     form.StartUp();
+    if (!firstStartError.empty()) form.Warning("无法写入示例地图：" + firstStartError);
     form.show();
+    // Nothing the first frame does not show is done before it.
+    AfterFirstPaint(*form.Controls().grid, [&form, socket] { ServeOtherInstances(form, socket); });
     const int code = app.exec();
     form.ShutDown();
     return code;

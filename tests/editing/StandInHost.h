@@ -48,6 +48,8 @@ public:
     }
     void ColoursChanged() override { calls << "ColoursChanged"; }
     void ApplySettings() override { calls << "ApplySettings"; }
+    QString ResourceFile(const QString& relative) const override { return relative; }
+    std::string SettingsFile() const override { return SettingsPathInWorkingDir(); }
 
     MapState state;
     Settings settings;
