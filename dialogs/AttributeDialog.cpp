@@ -147,7 +147,7 @@ void AttributeDialog::SetNameColor(TColor colour) {
 
 void AttributeDialog::ShowAttachIcon() {
     if (ui_.webAddressCheck->isChecked()) {
-        ui_.iconLabel->setPixmap(UrlPicture(host_.ResourceFile(kUrlPicturePath)));
+        ui_.iconLabel->setPixmap(UrlPicture(owner_.ResourceFile(kUrlPicturePath)));
         return;
     }
     const QIcon icon = GetFileIcon(QStringToGb(ui_.attachEdit->text()));

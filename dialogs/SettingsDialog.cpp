@@ -156,7 +156,7 @@ void SettingsDialog::ApplyAndSave() {
     s.SoundOn = ui_.soundCheck->isChecked();
     s.ShowTray = ui_.showTrayCheck->isChecked();
     owner_.ApplySettings();
-    SaveDialogSettings(s, host_.SettingsFile());
+    SaveDialogSettings(s, owner_.SettingsFile());
 }
 
 }  // namespace zelvane
