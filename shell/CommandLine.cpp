@@ -81,11 +81,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const std::strin
     app.set_help_flag();  // our own text, below
     bool help = false, version = false, toggle = false, show = false, quit = false;
     std::string map;
-    app.add_flag("-h,--help", help);
-    app.add_flag("--version", version);
-    auto* t = app.add_flag("--toggle", toggle);
-    auto* s = app.add_flag("--show", show);
-    auto* q = app.add_flag("--quit", quit);
+    // Flags take no value: "--toggle=1" is refused rather than read as true.
+    for (auto* flag : {app.add_flag("-h,--help", help), app.add_flag("--version", version)})
+        flag->disable_flag_override();
+    auto* t = app.add_flag("--toggle", toggle)->disable_flag_override();
+    auto* s = app.add_flag("--show", show)->disable_flag_override();
+    auto* q = app.add_flag("--quit", quit)->disable_flag_override();
     auto* m = app.add_option("MAP", map);
     t->excludes(s)->excludes(q)->excludes(m);
     s->excludes(q)->excludes(m);

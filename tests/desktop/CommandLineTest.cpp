@@ -58,7 +58,7 @@ TEST(CommandLine, QtOptionsGoOnToQt) {
 TEST(CommandLine, BadCommandLinesAreRefusedWithAHint) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frobnicate"},     {"a.zelv", "b.zelv"}, {"--toggle", "--quit"},
-        {"--show", "a.zelv"}, {"--toggle=1"},
+        {"--show", "a.zelv"}, {"--toggle=1"}, {"--version=0"}, {"--quit=yes"},
     };
     for (const auto& args : bad) {
         const CommandLine line = Parse(args);
