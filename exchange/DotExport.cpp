@@ -2,6 +2,7 @@
 // grid shows it: fathers to the left of their sons.
 #include <cstdio>
 
+#include "codec/Hex.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/Export.h"
 #include "exchange/TreeWalk.h"
@@ -45,16 +46,13 @@ std::string Quoted(std::string_view utf8) {
 // XML would take as markup are percent-encoded, "&" goes as its entity
 // (which an escaping Graphviz leaves alone too).
 std::string DotUrl(std::string_view uri) {
-    static const char* kHex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : uri) {
         if (c == '&') {
             out += "&amp;";
         } else if (c <= ' ' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '\\' ||
                    c == 0x7F) {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+            AppendEscapedByte(out, c);
         } else {
             out += char(c);
         }

@@ -5,27 +5,18 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/MapJson.h"
 #include "codec/Gb18030.h"
+#include "codec/Hex.h"
 
 namespace zelvane {
 namespace {
 
 using nlohmann::ordered_json;
 
-std::string Hex(std::string_view bytes) {
-    static const char* kDigits = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : bytes) {
-        hex += kDigits[c >> 4];
-        hex += kDigits[c & 15];
-    }
-    return hex;
-}
-
 // A string whose bytes come back unchanged from UTF-8; else its bytes in hex.
 ordered_json Text(const std::string& bytes) {
     std::string utf8 = MapToUtf8(bytes);
     if (IsValidGb18030(bytes) && Utf8ToGb18030(utf8) == bytes) return utf8;
-    return {{"text", utf8}, {"hex", Hex(bytes)}};
+    return {{"text", utf8}, {"hex", HexBytes(bytes)}};
 }
 
 // JSON numbers hold every finite double exactly; the others go as their bits.

@@ -1,5 +1,7 @@
 #include "store/RecoveryInfo.h"
 
+#include "codec/Hex.h"
+
 namespace zelvane {
 namespace {
 
@@ -7,13 +9,10 @@ constexpr std::string_view kFirstLine = "zelvane recovery copy";
 constexpr std::size_t kMaxInfoBytes = 64 * 1024;
 
 std::string Escape(std::string_view value) {
-    static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : value) {
         if (c == '%' || c == '\n' || c == '\r' || c == '\0') {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+            AppendEscapedByte(out, c);
         } else {
             out += char(c);
         }

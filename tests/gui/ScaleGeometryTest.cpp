@@ -6,7 +6,12 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <QMessageBox>
+#include <QTimer>
+
 #include "dialogs/AboutDialog.h"
+#include "dialogs/LaunchFailureBox.h"
+#include "platform/ShellOpen.h"
 #include "help/HelpWindow.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
@@ -60,6 +65,18 @@ void Shoot(QWidget& w, const QString& name) {
     w.screen()->grabWindow(0).save(QStringLiteral("%1/%2-scale%3.png").arg(dir, name, scale));
 }
 
+// A root with a name and a note too long for their boxes, and a web address.
+void WriteLongNamesMap(const WorkDir& dir) {
+    auto map = MakeMap(4, {{1, 2}, {1, 3}, {3, 4}});
+    map->Items[1].Name = Utf8ToGb18030("一个名字很长很长的节点，放不下");
+    map->Items[1].Note =
+        Utf8ToGb18030("备注也很长：这是一条很长很长的备注，在窄窗口里会以省略号结尾。");
+    map->Items[2].IsUrl = true;
+    map->Items[2].Attach = "https://www.debian.org/";
+    SaveMap(*map, dir.Native("m.zelv"));
+    dir.WriteIni("[常规]\n打开文件=m.zelv\n音效=0\n");
+}
+
 }  // namespace
 
 class ScaleGeometryTest : public QObject {
@@ -67,14 +84,7 @@ class ScaleGeometryTest : public QObject {
 private slots:
     void FirstWindowFitsAndNothingOverlaps() {
         WorkDir dir;
-        auto map = MakeMap(4, {{1, 2}, {1, 3}, {3, 4}});
-        map->Items[1].Name = Utf8ToGb18030("一个名字很长很长的节点，放不下");
-        map->Items[1].Note =
-            Utf8ToGb18030("备注也很长：这是一条很长很长的备注，在窄窗口里会以省略号结尾。");
-        map->Items[2].IsUrl = true;
-        map->Items[2].Attach = "https://www.debian.org/";
-        SaveMap(*map, dir.Native("m.zelv"));
-        dir.WriteIni("[常规]\n打开文件=m.zelv\n音效=0\n");
+        WriteLongNamesMap(dir);
         FormRig r(dir);
         MainWindow& w = *r.form;
         QTRY_VERIFY_WITH_TIMEOUT(Framed(w), 10000);
@@ -110,6 +120,33 @@ private slots:
         help->FindEdit()->setText(QStringLiteral("热键"));
         QTest::qWait(100);
         Shoot(*help, QStringLiteral("help-window"));
+    }
+
+    // The box of an attachment that did not open, over the window.
+    void FailedLaunchBoxFits() {
+        WorkDir dir;
+        WriteLongNamesMap(dir);
+        FormRig r(dir);
+        QTRY_VERIFY_WITH_TIMEOUT(Framed(*r.form), 10000);
+        ShellOpenResult failure;
+        failure.ok = false;
+        failure.target = dir.Path(QStringLiteral("报告/第三季度总结.odt"));
+        failure.reason = QStringLiteral("没有能打开这种文件的程序");
+        failure.folder = dir.Path(QStringLiteral("报告"));
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QTRY_VERIFY_WITH_TIMEOUT(Framed(*box), 10000);
+            QTest::qWait(300);
+            CheckOnScreen(*box);
+            Shoot(*box, QStringLiteral("failed-launch"));
+            checked = true;
+            box->reject();
+        });
+        ShowLaunchFailure(r.form.get(), failure);
+        QVERIFY(checked);
     }
 };
 

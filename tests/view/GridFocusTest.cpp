@@ -26,10 +26,11 @@ void ExpectSteps(const GridState& grid, std::initializer_list<StepCase> cases) {
         const auto to = NextFocusCell(grid, k.from, k.step);
         EXPECT_EQ(to.has_value(), k.to.has_value())
             << "from (" << k.from.col << ", " << k.from.row << ") step " << int(k.step);
-        if (to && k.to)
+        if (to && k.to) {
             EXPECT_EQ(*to, *k.to) << "from (" << k.from.col << ", " << k.from.row << ") step "
                                   << int(k.step) << " went to (" << to->col << ", " << to->row
                                   << ")";
+        }
     }
 }
 

@@ -1,0 +1,163 @@
+// Under a C locale (set in CMake) every dialog and message box the program
+// shows still speaks Chinese: the texts a user can read in each one are
+// collected and searched for Latin words that are not names (Zelvane, URL,
+// key names). Qt's own file and colour dialogs are checked as the program
+// opens them.
+#include <QAbstractItemView>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTextDocumentFragment>
+#include <QTimer>
+
+#include "dialogs/Confirm.h"
+#include "platform/ChineseUi.h"
+#include "platform/ShellOpen.h"
+#include "tests/gui/GuiFixture.h"
+#include "tests/support/MapBuilder.h"
+
+using namespace zelvane;
+using namespace zelvane::testing;
+
+namespace {
+
+QString Plain(const QString& text) {
+    QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText()
+                                               : text;
+    return plain.remove(u'&');  // mnemonics
+}
+
+// What a user can read in `top`: its title, labels, buttons, group and tab
+// titles, list headers, choices, hints and tooltips of the visible controls.
+QStringList Texts(QWidget& top) {
+    QStringList texts{top.windowTitle()};
+    for (QWidget* w : top.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&top)) continue;
+        texts << w->toolTip();
+        if (auto* label = qobject_cast<QLabel*>(w)) texts << label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
+        if (auto* group = qobject_cast<QGroupBox*>(w)) texts << group->title();
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) texts << edit->placeholderText();
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable())
+            for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+        if (auto* header = qobject_cast<QHeaderView*>(w); header && header->model())
+            for (int i = 0; i < header->count(); ++i)
+                texts << header->model()->headerData(i, header->orientation()).toString();
+    }
+    for (QString& t : texts) t = Plain(t);
+    return texts;
+}
+
+// Latin words a Chinese interface keeps: the program's name, the file
+// extension, key names and web terms.
+const QStringList kNames = {"Zelvane", "zelv", "URL", "Alt", "Ctrl", "Shift", "Esc",
+                            "Enter", "Tab", "http", "https", "www", "HTML", "RGB", "HSV"};
+
+QStringList EnglishWords(QWidget& top) {
+    QStringList found;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    for (const QString& text : Texts(top)) {
+        if (text.startsWith(u'/') && QFileInfo::exists(text)) continue;  // a folder shown, not a text
+        for (auto it = word.globalMatch(text); it.hasNext();) {
+            const QString w = it.next().captured();
+            if (!kNames.contains(w)) found << QStringLiteral("%1 (in \"%2\")").arg(w, text);
+        }
+    }
+    return found;
+}
+
+void CheckChinese(QWidget& top, const QString& what) {
+    const QStringList english = EnglishWords(top);
+    QVERIFY2(english.isEmpty(), qPrintable(what + QStringLiteral(": ") + english.join(QStringLiteral("; "))));
+}
+
+// Runs `show`, which opens a modal box; the box is checked and closed.
+void CheckModal(const QString& what, const std::function<void()>& show) {
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || seen) return;
+        seen = true;
+        CheckChinese(*modal, what);
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+    });
+    timer.start();
+    show();
+    QVERIFY2(seen, qPrintable(what + QStringLiteral(": no box was shown")));
+}
+
+}  // namespace
+
+class ChineseDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(UseChineseInterface(*QCoreApplication::instance())); }
+
+    // The program's own forms, opened from the window's menus.
+    void WindowDialogs() {
+        WorkDir dir;
+        SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), dir.Native("m.zelv"));
+        dir.WriteIni("[常规]\n打开文件=m.zelv\n音效=0\n");
+        FormRig r(dir);
+        QStringList opened;
+        r.prompts.onDialog = [&](QDialog& d) {
+            opened << d.metaObject()->className();
+            CheckChinese(d, QString::fromLatin1(d.metaObject()->className()));
+            d.reject();
+        };
+        const auto& ui = r.form->Controls();
+        for (QAction* a : {ui.settingsAction, ui.newMapAction, ui.aboutAction})
+            a->trigger();
+        r.RightClick(5, 14);  // the centre node
+        ui.editAttributesAction->trigger();
+        QCOMPARE(opened, (QStringList{"zelvane::SettingsDialog", "zelvane::NewMapDialog",
+                                      "zelvane::AboutDialog", "zelvane::AttributeDialog"}));
+    }
+
+    // Every kind of message box, as the program shows them.
+    void MessageBoxes() {
+        QWidget owner;
+        QtPrompts prompts(&owner);
+        CheckModal("warning", [&] { prompts.Warning(QStringLiteral("找不到文件")); });
+        CheckModal("question", [&] { prompts.AskYesNoCancel(QStringLiteral("保存吗？")); });
+        CheckModal("error", [&] { prompts.Error(QStringLiteral("出错了")); });
+        CheckModal("choice", [&] {
+            prompts.Choose(QStringLiteral("文件已改变"), QStringLiteral("怎么办？"),
+                           {QStringLiteral("都保留"), QStringLiteral("覆盖")});
+        });
+        CheckModal("information", [&] { prompts.Inform(QStringLiteral("备份"), QStringLiteral("没有")); });
+        CheckModal("confirmation", [&] { ConfirmOkCancel(prompts, &owner, QStringLiteral("删除？")); });
+        ShellOpenResult failure;
+        failure.ok = false;
+        failure.target = QStringLiteral("/文件夹/报告.文档");
+        failure.reason = QStringLiteral("没有能打开这种文件的程序");
+        failure.error = QStringLiteral("无法打开“%1”：%2").arg(failure.target, failure.reason);
+        failure.folder = QStringLiteral("/文件夹");
+        CheckModal("failed launch", [&] { prompts.LaunchFailed(failure); });
+    }
+
+    // Qt's own dialogs, opened as the program opens them.
+    void StandardDialogs() {
+        QWidget owner;
+        QtPrompts prompts(&owner);
+        CheckModal("open dialog", [&] { prompts.OpenFileName(QStringLiteral("Zelvane文件 (*.zelv)")); });
+        CheckModal("save dialog", [&] {
+            prompts.SaveFileName(QStringLiteral("地图.zelv"), QStringLiteral("Zelvane文件 (*.zelv)"));
+        });
+        CheckModal("colour dialog", [&] { ChooseColor(prompts, &owner, Qt::red); });
+    }
+};
+
+QTEST_MAIN(ChineseDialogsTest)
+#include "ChineseDialogsTest.moc"
