@@ -41,7 +41,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://forum.example.org/zelvane)
+if(ZELVANE_HOME_PAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZELVANE_HOME_PAGE})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The X11 platform plugin of Qt is a package of its own; fonts with Chinese
 # glyphs make the interface legible.
