@@ -61,6 +61,10 @@ QString QtPrompts::SaveFileName(const QString& proposed, const QString& filter) 
                                         QFileDialog::DontConfirmOverwrite);
 }
 
+QString QtPrompts::FolderName(const QString& caption) {
+    return QFileDialog::getExistingDirectory(owner_, caption);
+}
+
 int QtPrompts::RunDialog(QDialog& dialog) { return dialog.exec(); }
 
 void QtPrompts::Popup(QMenu& menu, const QPoint& globalPos) { menu.exec(globalPos); }

@@ -34,6 +34,8 @@ public:
     virtual QString OpenFileName(const QString& filter) = 0;
     // Asks no question before replacing a file. Empty when cancelled.
     virtual QString SaveFileName(const QString& proposed, const QString& filter) = 0;
+    // A folder chosen in the folder dialog with this caption. Empty when cancelled.
+    virtual QString FolderName(const QString& caption) = 0;
     // Shows a modal dialog until it closes; returns its result code.
     virtual int RunDialog(QDialog& dialog) = 0;
     virtual void Popup(QMenu& menu, const QPoint& globalPos) = 0;
@@ -52,6 +54,7 @@ public:
     void Inform(const QString& caption, const QString& text) override;
     QString OpenFileName(const QString& filter) override;
     QString SaveFileName(const QString& proposed, const QString& filter) override;
+    QString FolderName(const QString& caption) override;
     int RunDialog(QDialog& dialog) override;
     void Popup(QMenu& menu, const QPoint& globalPos) override;
     bool LaunchFailed(const ShellOpenResult& failure) override;

@@ -152,6 +152,9 @@ public:
         QAction* settingsAction = nullptr;
         QAction* compactAction = nullptr;
         QAction* restoreBackupAction = nullptr;
+        QAction* importAction = nullptr;            // "导入…"
+        QAction* exportAction = nullptr;            // "导出…"
+        QAction* checkAttachmentsAction = nullptr;  // "检查附件…"
         QAction* exitAction = nullptr;
 
         QMenu* helpMenu = nullptr;
@@ -186,6 +189,7 @@ private:
     void WireCommands();
     void WireEditing();
     void WireUndo();
+    void WireExchange();
     void UndoLastEdit();
     void RedoLastEdit();
     void LoadPictures();

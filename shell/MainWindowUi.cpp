@@ -84,6 +84,7 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
     WireCommands();
     WireEditing();
     WireUndo();
+    WireExchange();
     // Narrow enough for small screens, never so narrow that the top bar overlaps.
     setMinimumSize(std::max(480, MinimumTopBarWidth(ui_.toolBar->sizeHint().width())), 320);
     // Inside the screen's free area with its title bar, at any scale.
@@ -132,6 +133,10 @@ void MainWindow::BuildMenus() {
     ui_.openMapAction = ui_.startMenu->addAction(QStringLiteral("打开"));
     ui_.undoAction = ui_.startMenu->addAction(QStringLiteral("撤销"));
     ui_.redoAction = ui_.startMenu->addAction(QStringLiteral("重做"));
+    ui_.startMenu->addSeparator();
+    ui_.importAction = ui_.startMenu->addAction(QStringLiteral("导入…"));
+    ui_.exportAction = ui_.startMenu->addAction(QStringLiteral("导出…"));
+    ui_.checkAttachmentsAction = ui_.startMenu->addAction(QStringLiteral("检查附件…"));
     ui_.startMenu->addSeparator();
     ui_.settingsAction = ui_.startMenu->addAction(QStringLiteral("配置"));
     ui_.compactAction = ui_.startMenu->addAction(QStringLiteral("压缩数据"));

@@ -80,6 +80,12 @@ struct ScriptedPrompts : Prompts {
         saveProposals << proposed;
         return Take(saveNames);
     }
+    std::deque<QString> folderNames;  // "" cancels the folder dialog
+    QStringList folderCaptions;
+    QString FolderName(const QString& caption) override {
+        folderCaptions << caption;
+        return Take(folderNames);
+    }
     int RunDialog(QDialog& dialog) override {
         if (onDialog) onDialog(dialog);
         return dialog.result();
