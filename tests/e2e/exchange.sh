@@ -52,10 +52,22 @@ menu_item() {
   shot "$2"
   xdotool key Return
 }
-# Waits for a window named exactly $1 to close.
-gone() {
-  for _ in $(seq 50); do xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0; sleep 0.1; done
-  fail "the window $1 stayed open"
+# Waits for the window $1 (an id) to close.
+closed() {
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  fail "the window $1 ($2) stayed open"
+}
+# The id of a visible window named exactly $1 other than $2, waiting up to 5 s.
+other_window() {
+  local w
+  for _ in $(seq 50); do
+    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "$2" | head -1) && [ -n "$w" ] && break
+    sleep 0.1
+  done
+  echo "${w:-}"
 }
 
 # With nothing to undo the menu's enabled items are 新建, 打开, 导入…, 导出…, 检查附件…
@@ -66,7 +78,7 @@ sleep 0.3
 shot export-dialog
 # JSON and the proposed file beside the map are the dialog's first choice.
 xdotool windowactivate --sync "$dialog" key Return >/dev/null 2>&1 || true
-gone 导出
+closed "$dialog" 导出
 for _ in $(seq 50); do [ -s e2e.json ] && break; sleep 0.1; done
 [ -s e2e.json ] || fail "no e2e.json after the export"
 
@@ -78,13 +90,13 @@ xdotool type --delay 5 "$work/bookmarks.html"
 sleep 0.3
 shot import-dialog
 xdotool key Return
-gone 导入
-report=$(find_window '^导入$')  # the report box has the same caption
+closed "$dialog" 导入
+report=$(other_window 导入 "$dialog")  # the report box has the dialog's caption
 [ -n "$report" ] || fail "no report after the import"
 sleep 0.3
 shot import-report
 xdotool windowactivate --sync "$report" key Return >/dev/null 2>&1 || true
-gone 导入
+closed "$report" 导入
 
 xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4 >/dev/null 2>&1 || true
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
