@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "dialogs/EditorHost.h"
+#include "dialogs/ExchangeFiles.h"
 #include "dialogs/PlaceWidget.h"
 #include "dialogs/Prompts.h"
 #include "exchange/Attachments.h"
@@ -80,7 +81,11 @@ void AttachmentsDialog::Relink() {
     const QString folder = host_.Ask().FolderName(QStringLiteral("在哪个文件夹里查找移动过的附件"));
     if (folder.isEmpty()) return;
     MapState& state = host_.State();
-    const RelinkSearch search = SearchMoved(state.Nodes(), missing_, QStringToGb(folder), base_);
+    RelinkSearch search;
+    {
+        BusyCursor busy;
+        search = SearchMoved(state.Nodes(), missing_, QStringToGb(folder), base_);
+    }
     if (!search.found.empty()) {
         RelinkInOpenMap(state, search.found);
         host_.MapChanged();

@@ -1,6 +1,7 @@
 // What the export and import commands share about the files they write.
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -22,5 +23,14 @@ void WriteWhole(const QString& file, const QByteArray& bytes);
 
 // The picture as a PNG file's bytes; throws when there is none.
 QByteArray PngBytes(const QImage& picture);
+
+// The wait cursor while a long read, search or layout runs.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 }  // namespace zelvane

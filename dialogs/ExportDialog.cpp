@@ -92,6 +92,7 @@ void ExportOpenMap(EditorHost& host, const std::function<QImage()>& gridPicture)
     const QString file =
         QFileInfo(WithSuffix(dialog.File(), dialog.Format(), false)).absoluteFilePath();
     if (!MayReplace(host, caption, file)) return;
+    BusyCursor busy;
     QByteArray bytes;
     if (dialog.Format() == QStringLiteral("png")) {
         bytes = PngBytes(gridPicture());

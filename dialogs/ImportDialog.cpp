@@ -106,16 +106,23 @@ QString ImportIntoMap(EditorHost& host) {
     const std::string source = QFileInfo(dialog.Source()).absoluteFilePath().toStdString();
     const ImportFormat format = FormatOf(dialog);
     if (!dialog.IntoNewMap()) {
-        const ImportOutcome outcome =
-            ImportIntoOpenMap(state, source, format, Word(current), NowNodeTime());
-        host.MapChanged();
+        ImportOutcome outcome;
+        {
+            BusyCursor busy;
+            outcome = ImportIntoOpenMap(state, source, format, Word(current), NowNodeTime());
+            host.MapChanged();
+        }
         host.ShowStatus(QStringLiteral("已导入“%1”，可以撤销。").arg(dialog.Source()));
         host.Ask().Inform(kCaption, QString::fromUtf8(ImportReportText(outcome)));
         return {};
     }
     // Read first, so that a source that cannot be read asks for no file name.
     auto map = MakeEmptyMap();
-    const ImportOutcome outcome = ImportAsNewMap(source, format, *map, NowNodeTime());
+    ImportOutcome outcome;
+    {
+        BusyCursor busy;
+        outcome = ImportAsNewMap(source, format, *map, NowNodeTime());
+    }
     const QString proposed = QFileInfo(dialog.Source()).completeBaseName() + ".zelv";
     QString file = host.Ask().SaveFileName(proposed, QStringLiteral("Zelvane文件 (*.zelv)"));
     if (file.isEmpty()) return {};

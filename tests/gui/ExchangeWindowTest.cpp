@@ -16,6 +16,7 @@
 #include "exchange/MapJson.h"
 #include "platform/QtText.h"
 #include "shell/AppSetup.h"
+#include "tests/editing/StandInHost.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
 
@@ -88,6 +89,21 @@ private slots:
         for (const char* caption : {"导入…", "导出…", "检查附件…"})
             QVERIFY2(captions.contains(QString::fromUtf8(caption)), caption);
         QVERIFY(r.form->Controls().exportAction->isEnabled());
+    }
+
+    void withoutAMapOnlyANewMapCanBeMade() {
+        StandInHost host(MakeMap(0));
+        ExportOpenMap(host, [] { return QImage(); });
+        QCOMPARE(host.prompts.informs, QStringList{QStringLiteral("导出|没有打开的地图。")});
+        bool offered = true;
+        host.prompts.onDialog = [&](QDialog& d) {
+            auto* dialog = dynamic_cast<ImportDialog*>(&d);
+            QVERIFY(dialog);
+            offered = dialog->UnderChoice->isEnabled();
+            QVERIFY(dialog->NewMapChoice->isChecked());
+        };
+        QVERIFY(ImportIntoMap(host).isEmpty());  // the dialog was cancelled
+        QVERIFY(!offered);
     }
 
     void eachFormatIsWritten_data() {
