@@ -57,15 +57,19 @@ QStringList Texts(QWidget& top) {
 }
 
 // Latin words a Chinese interface keeps: the program's name, the file
-// extension, key names and web terms.
-const QStringList kNames = {"Zelvane", "zelv", "URL", "Alt", "Ctrl", "Shift", "Esc",
-                            "Enter", "Tab", "http", "https", "www", "HTML", "RGB", "HSV"};
+// extension, key names, web terms and the names of file formats.
+const QStringList kNames = {"Zelvane", "zelv", "URL", "Alt", "Ctrl", "Shift", "Esc", "Enter",
+                            "Tab", "http", "https", "www", "HTML", "RGB", "HSV", "JSON", "OPML",
+                            "FreeMind", "Freeplane", "mm", "Markdown", "md", "Graphviz", "DOT",
+                            "dot", "SVG", "svg", "PNG", "png", "json", "opml", "html"};
 
 QStringList EnglishWords(QWidget& top) {
     QStringList found;
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
-    for (const QString& text : Texts(top)) {
-        if (text.startsWith(u'/') && QFileInfo::exists(text)) continue;  // a folder shown, not a text
+    // Folders named in a text are the user's, not the interface's.
+    static const QRegularExpression path(QStringLiteral("(^|[“\"\\s])/[^”\"\\s]*"));
+    for (QString text : Texts(top)) {
+        text.remove(path);
         for (auto it = word.globalMatch(text); it.hasNext();) {
             const QString w = it.next().captured();
             if (!kNames.contains(w)) found << QStringLiteral("%1 (in \"%2\")").arg(w, text);
@@ -112,17 +116,17 @@ private slots:
         FormRig r(dir);
         QStringList opened;
         r.prompts.onDialog = [&](QDialog& d) {
-            opened << d.metaObject()->className();
-            CheckChinese(d, QString::fromLatin1(d.metaObject()->className()));
+            opened << d.windowTitle();
+            CheckChinese(d, d.windowTitle());
             d.reject();
         };
         const auto& ui = r.form->Controls();
-        for (QAction* a : {ui.settingsAction, ui.newMapAction, ui.aboutAction})
+        for (QAction* a : {ui.settingsAction, ui.newMapAction, ui.aboutAction, ui.exportAction,
+                           ui.importAction, ui.checkAttachmentsAction})
             a->trigger();
         r.RightClick(5, 14);  // the centre node
         ui.editAttributesAction->trigger();
-        QCOMPARE(opened, (QStringList{"zelvane::SettingsDialog", "zelvane::NewMapDialog",
-                                      "zelvane::AboutDialog", "zelvane::AttributeDialog"}));
+        QCOMPARE(opened, (QStringList{"设置", "新建文档", "关于", "导出", "导入", "检查附件", "属性"}));
     }
 
     // Every kind of message box, as the program shows them.
