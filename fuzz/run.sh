@@ -16,6 +16,12 @@ cmake --build "$build" -j "$(nproc)" --target fuzz_map fuzz_ini fuzz_codec fuzz_
 # The importers' targets.
 [ $# -eq 0 ] && targets+=(jsonmap outline bookmarks)
 cmake --build "$build" -j "$(nproc)" --target fuzz_jsonmap fuzz_outline fuzz_bookmarks >/dev/null
+# The desktop portal's answers, where Qt D-Bus is installed.
+if [ $# -eq 0 ] && cmake --build "$build" -j "$(nproc)" --target fuzz_portal >/dev/null 2>&1; then
+  targets+=(portal)
+elif [[ " ${targets[*]} " == *" portal "* ]]; then
+  cmake --build "$build" -j "$(nproc)" --target fuzz_portal >/dev/null
+fi
 status=0
 printf '%-8s %12s %9s\n' target executions findings
 for target in "${targets[@]}"; do

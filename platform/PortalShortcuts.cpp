@@ -8,33 +8,7 @@
 #include <QDBusPendingReply>
 #include <QRandomGenerator>
 
-namespace {
-
-// One entry of the portal's shortcut lists, a(sa{sv}).
-struct PortalShortcut {
-    QString id;
-    QVariantMap properties;
-};
-using PortalShortcutList = QList<PortalShortcut>;
-
-QDBusArgument& operator<<(QDBusArgument& out, const PortalShortcut& s) {
-    out.beginStructure();
-    out << s.id << s.properties;
-    out.endStructure();
-    return out;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& in, PortalShortcut& s) {
-    in.beginStructure();
-    in >> s.id >> s.properties;
-    in.endStructure();
-    return in;
-}
-
-}  // namespace
-
-Q_DECLARE_METATYPE(PortalShortcut)
-Q_DECLARE_METATYPE(PortalShortcutList)
+#include "platform/PortalResults.h"
 
 namespace zelvane {
 namespace {
@@ -48,47 +22,27 @@ QString NewToken() {
     return QStringLiteral("zelvane%1").arg(QRandomGenerator::global()->generate());
 }
 
-// A session handle given as an object path or, by older portals, a string.
-QString SessionHandleOf(const QVariantMap& results) {
-    const QVariant v = results.value(QStringLiteral("session_handle"));
-    if (v.metaType() == QMetaType::fromType<QDBusObjectPath>())
-        return v.value<QDBusObjectPath>().path();
-    if (v.metaType() == QMetaType::fromType<QString>()) return v.toString();
-    return {};
-}
-
-// The trigger the portal chose for `id`, read only when the answer has the
-// documented shape.
-QString TriggerOf(const QVariantMap& results, const QString& id) {
-    const QVariant v = results.value(QStringLiteral("shortcuts"));
-    if (v.metaType() != QMetaType::fromType<QDBusArgument>()) return {};
-    const QDBusArgument arg = v.value<QDBusArgument>();
-    if (arg.currentSignature() != QLatin1String("a(sa{sv})")) return {};
-    PortalShortcutList list;
-    arg >> list;
-    for (const PortalShortcut& s : list) {
-        if (s.id != id) continue;
-        const QVariant text = s.properties.value(QStringLiteral("trigger_description"));
-        return text.metaType() == QMetaType::fromType<QString>() ? text.toString() : QString();
-    }
-    return {};
-}
-
 }  // namespace
 
 PortalShortcuts::PortalShortcuts(const QDBusConnection& bus, QObject* parent)
     : QObject(parent), bus_(bus) {
-    qDBusRegisterMetaType<PortalShortcut>();
-    qDBusRegisterMetaType<PortalShortcutList>();
+    RegisterPortalTypes();
 }
 
-PortalShortcuts::~PortalShortcuts() {
+PortalShortcuts::~PortalShortcuts() { Close(); }
+
+void PortalShortcuts::Close() {
     StopExpecting();
     if (!session_.isEmpty()) {
+        bus_.disconnect(kService, kPath, kInterface, QStringLiteral("Activated"), this,
+                        SLOT(OnActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
         bus_.send(QDBusMessage::createMethodCall(kService, session_,
                                                  QStringLiteral("org.freedesktop.portal.Session"),
                                                  QStringLiteral("Close")));
     }
+    session_.clear();
+    bound_ = false;
+    creating_ = false;
 }
 
 void PortalShortcuts::Bind(const QString& id, const QString& description,
@@ -138,7 +92,7 @@ void PortalShortcuts::CreateSession() {
 void PortalShortcuts::OnSessionResponse(uint response, const QVariantMap& results) {
     StopExpecting();
     creating_ = false;
-    session_ = response == 0 ? SessionHandleOf(results) : QString();
+    session_ = response == 0 ? PortalSessionHandle(results) : QString();
     if (session_.isEmpty()) return Fail(QStringLiteral("the portal made no session"));
     bus_.connect(kService, kPath, kInterface, QStringLiteral("Activated"), this,
                  SLOT(OnActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
@@ -166,7 +120,7 @@ void PortalShortcuts::OnBindResponse(uint response, const QVariantMap& results) 
     StopExpecting();
     if (response != 0) return Fail(QStringLiteral("the shortcut was not granted"));
     bound_ = true;
-    emit bound(true, TriggerOf(results, id_));
+    emit bound(true, PortalBoundTrigger(results, id_));
 }
 
 void PortalShortcuts::OnActivated(const QDBusObjectPath& session, const QString& id, qulonglong,

@@ -28,6 +28,8 @@ public:
     // replaces the earlier request in the same session.
     void Bind(const QString& id, const QString& description, const QString& preferredTrigger);
     bool IsBound() const { return bound_; }
+    // Ends the session: no more activations until the next Bind.
+    void Close();
 
 signals:
     // The portal's answer: ok with the trigger it chose, or why not.

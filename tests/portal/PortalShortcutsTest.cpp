@@ -96,9 +96,47 @@ TEST(PortalShortcuts, BindsThePreferredTriggerAndFollowsActivation) {
     EXPECT_EQ(activated.count(), 2);
 }
 
+TEST(PortalShortcuts, CloseEndsTheSessionUntilTheNextBind) {
+    if (Mode() != QLatin1String("normal")) GTEST_SKIP() << "needs the stand-in portal";
+    PortalShortcuts portal;
+    QSignalSpy bound(&portal, &PortalShortcuts::bound);
+    QSignalSpy activated(&portal, &PortalShortcuts::activated);
+    portal.Bind(QStringLiteral("toggle"), QStringLiteral("toggle"), QStringLiteral("ALT+w"));
+    ASSERT_TRUE(Wait(bound));
+    portal.Close();
+    EXPECT_FALSE(portal.IsBound());
+    Activate(QStringLiteral("toggle"));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+    EXPECT_EQ(activated.count(), 0);
+    // A new session, bound again, is followed.
+    portal.Bind(QStringLiteral("toggle"), QStringLiteral("toggle"), QStringLiteral("ALT+a"));
+    ASSERT_TRUE(Wait(bound, 2));
+    EXPECT_TRUE(bound[1][0].toBool());
+    Activate(QStringLiteral("toggle"));
+    EXPECT_TRUE(Wait(activated));
+}
+
+// Granted, with the shortcut list in a shape the client does not read: bound,
+// trigger unknown, and activation still works.
+TEST(PortalShortcuts, OddShortcutListsBindWithoutATriggerText) {
+    if (Mode() != QLatin1String("odd-results")) GTEST_SKIP() << "needs the odd stand-in";
+    PortalShortcuts portal;
+    QSignalSpy bound(&portal, &PortalShortcuts::bound);
+    QSignalSpy activated(&portal, &PortalShortcuts::activated);
+    for (int round = 1; round <= 2; ++round) {  // (su) entries, then a number as trigger text
+        portal.Bind(QStringLiteral("toggle"), QStringLiteral("toggle"), QStringLiteral("ALT+w"));
+        ASSERT_TRUE(Wait(bound, round));
+        EXPECT_TRUE(bound[round - 1][0].toBool()) << round;
+        EXPECT_EQ(bound[round - 1][1].toString(), QString()) << round;
+    }
+    Activate(QStringLiteral("toggle"));
+    EXPECT_TRUE(Wait(activated));
+}
+
 TEST(PortalShortcuts, FailureIsReportedSoTheCallerCanFallBack) {
     const QString mode = Mode();
-    if (mode == QLatin1String("normal")) GTEST_SKIP() << "the portal grants the shortcut here";
+    if (mode == QLatin1String("normal") || mode == QLatin1String("odd-results"))
+        GTEST_SKIP() << "the portal grants the shortcut here";
     PortalShortcuts portal;
     QSignalSpy bound(&portal, &PortalShortcuts::bound);
     QSignalSpy activated(&portal, &PortalShortcuts::activated);

@@ -3,7 +3,7 @@
 session bus, for tests. It records what the client asks in a JSON-lines log
 and, on request, sends the Activated signal.
 
-  portal_standin.py LOG [--refuse | --bad-results]
+  portal_standin.py LOG [--refuse | --bad-results | --odd-results]
   portal_standin.py activate SHORTCUT_ID [SESSION]   (emits Activated)
 """
 import json
@@ -85,6 +85,18 @@ class Portal(dbus.service.Object):
         path = self.request_path(sender, str(options.get("handle_token", "t")))
         if self.mode == "--refuse":
             self.answer(path, 1, {})
+        elif self.mode == "--odd-results":
+            # Granted, but the list in other shapes: (su) entries, then a
+            # trigger text that is no string.
+            self.binds = getattr(self, "binds", 0) + 1
+            if self.binds % 2:
+                odd = dbus.Array([dbus.Struct((s["id"], dbus.UInt32(5))) for s in listed],
+                                 signature="(su)", variant_level=1)
+            else:
+                odd = dbus.Array([dbus.Struct((s["id"], {"trigger_description":
+                                                         dbus.UInt32(5, variant_level=1)}))
+                                  for s in listed], signature="(sa{sv})", variant_level=1)
+            self.answer(path, 0, {"shortcuts": odd})
         else:
             bound = dbus.Array([dbus.Struct((s["id"], {"trigger_description":
                                                        dbus.String(s["preferred_trigger"], variant_level=1)}))

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command with the stand-in portal on the session bus (start it inside
-# dbus-run-session). MODE: normal, refuse, bad-results, or none (no portal).
+# dbus-run-session). MODE: normal, refuse, bad-results, odd-results, or none
+# (no portal).
 #   with_portal.sh MODE PYTHON STANDIN COMMAND...
 set -uo pipefail
 mode=$1 python=$2 standin=$3
