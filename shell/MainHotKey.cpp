@@ -1,9 +1,13 @@
 #include "shell/MainHotKey.h"
 
+#include <QPointer>
+#include <cstdio>
 #include <cstdlib>
 
+#include "grid/NodeGridWidget.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/PortalShortcuts.h"
+#include "shell/InstanceCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 
@@ -11,9 +15,15 @@ namespace zelvane {
 namespace {
 
 const QString kHotKeyName = QStringLiteral("MainHotKey");
+const QString kPortalName = QStringLiteral("MainHotKeyPortal");
+const QString kPortalWaiting = QStringLiteral("MainHotKeyPortalWaiting");
 
 GlobalHotKey* FindHotKey(MainWindow& window) {
     return window.findChild<GlobalHotKey*>(kHotKeyName, Qt::FindDirectChildrenOnly);
+}
+
+PortalShortcuts* FindPortal(MainWindow& window) {
+    return window.findChild<PortalShortcuts*>(kPortalName, Qt::FindDirectChildrenOnly);
 }
 
 // On a Wayland session an X11 grab sees keys only while an X window has the
@@ -22,34 +32,6 @@ bool OnWayland() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return wayland && *wayland;
 }
-
-bool GrabKey(MainWindow& window);
-
-void BindThroughPortal(MainWindow& window) {
-    auto* portal = window.findChild<PortalShortcuts*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!portal) {
-        portal = new PortalShortcuts(QDBusConnection::sessionBus(), &window);
-        QObject::connect(portal, &PortalShortcuts::activated, &window,
-                         [&window] { ToggleMainWindow(window); });
-        QObject::connect(portal, &PortalShortcuts::bound, &window, [&window](bool ok) {
-            if (!ok) GrabKey(window);  // no portal here: the X11 grab
-        });
-    }
-    portal->Bind(QStringLiteral("toggle"), QStringLiteral("显示或隐藏 Zelvane 窗口"),
-                 PortalTriggerFor(window.Config().HotKey));
-}
-
-}  // namespace
-
-bool RegisterMainHotKey(MainWindow& window) {
-    if (OnWayland()) {
-        BindThroughPortal(window);
-        return true;
-    }
-    return GrabKey(window);
-}
-
-namespace {
 
 bool GrabKey(MainWindow& window) {
     GlobalHotKey* key = FindHotKey(window);
@@ -65,7 +47,57 @@ bool GrabKey(MainWindow& window) {
     return key->Register(window.Config().HotKey) == HotKeyResult::Registered;
 }
 
+void BindPortal(MainWindow& window, PortalShortcuts& portal) {
+    if (window.Config().HotKey == 0) return portal.Close();  // the hot key is off
+    portal.Bind(QStringLiteral("toggle"), QStringLiteral("显示或隐藏 Zelvane 窗口"),
+                PortalTriggerFor(window.Config().HotKey));
+}
+
+// The portal's answer: where it has no shortcut for us, the X11 grab, and a
+// word on the terminal of how to get one from the desktop instead.
+void PortalAnswered(MainWindow& window, bool ok, const QString& why) {
+    if (ok || window.Config().HotKey == 0) return;
+    const bool grabbed = GrabKey(window);
+    std::fprintf(stderr,
+                 "zelvane: no global hot key from the desktop portal (%s)%s; bind the command "
+                 "\"zelvane --toggle\" to a key in the desktop's keyboard settings\n",
+                 qPrintable(why),
+                 grabbed ? ", the X11 hot key works only while an X11 window has the focus"
+                         : " and the X11 hot key is held by another program");
+}
+
+void StartPortal(MainWindow& window) {
+    auto* portal = new PortalShortcuts(QDBusConnection::sessionBus(), &window);
+    portal->setObjectName(kPortalName);
+    QObject::connect(portal, &PortalShortcuts::activated, &window,
+                     [&window] { ToggleMainWindow(window); });
+    QObject::connect(portal, &PortalShortcuts::bound, &window,
+                     [&window](bool ok, const QString& why) { PortalAnswered(window, ok, why); });
+    BindPortal(window, *portal);
+}
+
+void RegisterThroughPortal(MainWindow& window) {
+    if (PortalShortcuts* portal = FindPortal(window)) return BindPortal(window, *portal);
+    if (window.findChild<QObject*>(kPortalWaiting, Qt::FindDirectChildrenOnly)) return;
+    // The session bus and the portal's round trips wait until the first
+    // frame is up; the settings of that moment are bound.
+    auto* waiting = new QObject(&window);
+    waiting->setObjectName(kPortalWaiting);
+    AfterFirstPaint(*window.Controls().grid, [&window, w = QPointer<QObject>(waiting)] {
+        delete w.data();
+        StartPortal(window);
+    });
+}
+
 }  // namespace
+
+bool RegisterMainHotKey(MainWindow& window) {
+    if (OnWayland()) {
+        RegisterThroughPortal(window);
+        return true;
+    }
+    return GrabKey(window);
+}
 
 void UnregisterMainHotKey(MainWindow& window) {
     if (GlobalHotKey* key = FindHotKey(window)) key->Unregister();
