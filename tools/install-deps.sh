@@ -11,7 +11,7 @@ PACKAGES=(
   xvfb xauth openbox xdotool x11-utils trayer
   fonts-wqy-microhei fonts-noto-cjk adwaita-icon-theme
   clang libclang-rt-14-dev python3 dbus
-  desktop-file-utils appstream shared-mime-info librsvg2-bin man-db lintian
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin librsvg2-bin man-db lintian
   python3-dbus python3-gi imagemagick unicode-data
   libxml2-dev graphviz libgraphviz-dev e2fsprogs
 )
