@@ -50,9 +50,10 @@ void PortalShortcuts::Bind(const QString& id, const QString& description,
     id_ = id;
     description_ = description;
     trigger_ = preferredTrigger;
+    // Some desktops take one bind a session: a new bind gets a new session.
+    if (!session_.isEmpty()) Close();
     bound_ = false;
     if (!bus_.isConnected()) return Fail(QStringLiteral("no session bus"));
-    if (!session_.isEmpty()) return SendBind();
     if (!creating_) CreateSession();
 }
 

@@ -25,7 +25,7 @@ public:
 
     // Binds the shortcut `id` (one per object); `preferredTrigger` in the
     // shortcut form of the XDG specifications, e.g. "ALT+w". Binding again
-    // replaces the earlier request in the same session.
+    // closes the earlier session and binds in a new one.
     void Bind(const QString& id, const QString& description, const QString& preferredTrigger);
     bool IsBound() const { return bound_; }
     // Ends the session: no more activations until the next Bind.

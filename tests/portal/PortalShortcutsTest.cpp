@@ -129,6 +129,11 @@ TEST(PortalShortcuts, OddShortcutListsBindWithoutATriggerText) {
         EXPECT_TRUE(bound[round - 1][0].toBool()) << round;
         EXPECT_EQ(bound[round - 1][1].toString(), QString()) << round;
     }
+    // Each bind in a session of its own.
+    const auto calls = Calls();
+    ASSERT_EQ(calls.size(), 4);
+    EXPECT_EQ(calls[2][QStringLiteral("call")].toString(), QStringLiteral("CreateSession"));
+    EXPECT_NE(calls[1][QStringLiteral("session")], calls[3][QStringLiteral("session")]);
     Activate(QStringLiteral("toggle"));
     EXPECT_TRUE(Wait(activated));
 }
