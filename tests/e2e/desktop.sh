@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Desktop behaviour of the real program on its own X server (Xvfb) with
 # openbox as window manager and trayer as tray host, driven by xdotool.
-#   desktop.sh CASE   (CASE: hotkey numlock tray minimise-tray minimise-taskbar
+#   desktop.sh CASE   (CASE: hotkey hotkey-dialog numlock tray minimise-tray minimise-taskbar
 #                      second-instance killed-instance hotkey-taken)
 # Needs ZELVANE (the program), MAP_TOOL (zelvane-map) and X_HELPER (x_helper).
 set -euo pipefail
@@ -127,6 +127,23 @@ case $CASE in
     wait_for "cover window" grep -q covered "$WORK/cover.log"
     expect "cover window not active" sh -c "! xdotool getactivewindow | grep -qx $WIN"
     toggle_round hot_key is_withdrawn
+    ;;
+  hotkey-dialog)
+    # An open dialog goes away and comes back with the main window.
+    prepare_app 1; start_app; wait_main_window "$APP"
+    xdotool windowactivate --sync "$WIN" > /dev/null 2>&1 || true
+    left=$(xwininfo -id "$WIN" | awk '/Absolute upper-left X/ {print $NF}')
+    top=$(xwininfo -id "$WIN" | awk '/Absolute upper-left Y/ {print $NF}')
+    # "帮助", then its last item "关于"
+    xdotool mousemove $((left + 110)) $((top + 18)) sleep 0.3 click 1 sleep 0.5 key Up key Return
+    wait_for "about box" xdotool search --all --onlyvisible --pid "$APP" --name '^关于$'
+    ABOUT=$(xdotool search --all --onlyvisible --pid "$APP" --name '^关于$' | head -1)
+    hot_key
+    expect "hot key did not take the window off the screen" is_withdrawn "$WIN"
+    expect "the about box stayed on screen" sh -c "! xwininfo -id $ABOUT | grep -q IsViewable"
+    hot_key
+    expect "hot key did not bring the window back" is_viewable "$WIN"
+    expect "the about box did not come back" is_viewable "$ABOUT"
     ;;
   numlock)
     prepare_app 1; start_app; wait_main_window "$APP"
