@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QWidget>
 
 #include "dialogs/AttributeDialog.h"
@@ -53,10 +54,11 @@ void EditingCommands::EditAttributes() {
     host_.Ask().RunDialog(dialog);
 }
 
-void EditingCommands::NewNode() {
+void EditingCommands::NewNode(bool asFather) {
     if (!IsNodeOfMap(host_.State().Nodes(), host_.State().grid.SelNode)) return;
     AttributeDialog dialog(host_);
     dialog.PrepareNew();
+    if (asFather) dialog.Controls().fatherChoice->setChecked(true);
     EditScope undoable(host_.State(), "新建节点");
     host_.Ask().RunDialog(dialog);
 }

@@ -19,7 +19,7 @@ public:
 
     // The node menu's items, on the selected node (SelNode).
     void EditAttributes();
-    void NewNode();
+    void NewNode(bool asFather = false);  // the dialog opens with the father side chosen
     void DeleteLink();  // the link between the selected cell and its chain node
     void CopyNode();
     void PasteNode();

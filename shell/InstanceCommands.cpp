@@ -21,6 +21,7 @@ void Handle(MainWindow& form, const InstanceMessage& message) {
             break;
         case InstanceCommand::Show:
             RestoreInFront(form);
+            form.ReadyToType();
             break;
         case InstanceCommand::Quit:
             form.Guarded([&form] { form.ExitProgram(); });

@@ -29,6 +29,7 @@ namespace zelvane {
 class BackupStore;
 class EditingCommands;
 class ElidedLabel;
+class FindListControl;
 class MapPreload;
 struct RunPaths;
 class NodeGridWidget;
@@ -80,6 +81,9 @@ public:
     void GridPressed(Qt::MouseButton button, int xInCell);
     void GridHovered();
     void ShowNodeMenu(const QPoint& globalPos);
+    // The search box takes the focus with its text selected, ready for a new search.
+    void ReadyToType();
+    FindListControl* FindList() const { return findList_; }  // under the search box
 
     // ViewUi: the user-interface steps of every relayout.
     void RepaintGrid() override;
@@ -174,6 +178,7 @@ public:
         QAction* pasteFileAction = nullptr;
         QAction* addFileAction = nullptr;
         QAction* browseFolderAction = nullptr;  // the attachment's folder
+        QAction* newFatherAction = nullptr;     // not in the menu: Shift+Insert on the grid
     };
     const Ui& Controls() const { return ui_; }
 
@@ -190,6 +195,7 @@ private:
     void WireEditing();
     void WireUndo();
     void WireExchange();
+    void WireKeyboard();
     void UndoLastEdit();
     void RedoLastEdit();
     void LoadPictures();
@@ -231,6 +237,7 @@ private:
     std::set<QAction*> unbuilt_;       // node-menu items without a command yet
     QMenu* popupMenu_ = nullptr;       // chosen by the last right press on the grid
     QPointer<HelpWindow> helpWindow_;  // made at the first "说明"
+    FindListControl* findList_ = nullptr;
     bool modified_ = false;
     bool exiting_ = false;
     bool destroyed_ = false;

@@ -83,6 +83,7 @@ void MainWindow::CreateNewMap(const QString& name) {
     nodes.Root = 1;
     state_.CopiedNode = 0;  // it named a node of the map left
     state_.undo.Clear();
+    ForgetRecentNodes(state_);
     mapFile_ = {};
     modified_ = true;
     settings_.FileName = QStringToGb(name) + ".zelv";
@@ -160,6 +161,7 @@ void MainWindow::CompactMap() {
         prompts_->Inform(caption, QString::fromUtf8(kCompactionRefusedText));
         return;
     }
+    ForgetRecentNodes(state_);  // the numbers now name other nodes
     prompts_->Inform(caption, QString::fromStdString(CompactionReportText(result)));
     RootClick(state_, *this);
 }

@@ -18,6 +18,7 @@ void MainWindow::WireEditing() {
     auto* commands = new EditingCommands(*this, this);
     ConnectCommand(ui_.editAttributesAction, [commands] { commands->EditAttributes(); });
     ConnectCommand(ui_.newNodeAction, [commands] { commands->NewNode(); });
+    ConnectCommand(ui_.newFatherAction, [commands] { commands->NewNode(true); });
     ConnectCommand(ui_.deleteLinkAction, [commands] { commands->DeleteLink(); });
     ConnectCommand(ui_.copyNodeAction, [commands] { commands->CopyNode(); });
     ConnectCommand(ui_.pasteNodeAction, [commands] { commands->PasteNode(); });

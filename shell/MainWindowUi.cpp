@@ -85,6 +85,7 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
     WireEditing();
     WireUndo();
     WireExchange();
+    WireKeyboard();
     // Narrow enough for small screens, never so narrow that the top bar overlaps.
     setMinimumSize(std::max(480, MinimumTopBarWidth(ui_.toolBar->sizeHint().width())), 320);
     // Inside the screen's free area with its title bar, at any scale.
@@ -175,9 +176,11 @@ void MainWindow::BuildNodeMenu() {
     ui_.pasteFileAction = add("粘贴文件...");
     ui_.addFileAction = add("添加文件...");
     ui_.browseFolderAction = add("浏览附件目录");
+    ui_.newFatherAction = new QAction(this);
+    ui_.newFatherAction->setObjectName(QStringLiteral("newFatherAction"));
     unbuilt_ = {ui_.editAttributesAction, ui_.newNodeAction,     ui_.deleteLinkAction,
                 ui_.copyNodeAction,       ui_.pasteNodeAction,   ui_.pasteFileAction,
-                ui_.addFileAction,        ui_.browseFolderAction};
+                ui_.addFileAction,        ui_.browseFolderAction, ui_.newFatherAction};
     for (QAction* item : unbuilt_) item->setEnabled(false);
 }
 

@@ -53,6 +53,9 @@ bool HidesToTray(MainWindow& window) {
     return window.Config().MiniToTray && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void ToggleMainWindow(MainWindow& window) { ToggleWindow(window, HidesToTray(window)); }
+void ToggleMainWindow(MainWindow& window) {
+    ToggleWindow(window, HidesToTray(window));
+    if (window.isVisible() && !window.isMinimized()) window.ReadyToType();
+}
 
 }  // namespace zelvane

@@ -29,7 +29,8 @@ TrayIcon& SetUpTrayIcon(MainWindow& window);
 void ApplyShowTray(MainWindow& window);
 // Minimise to tray is on and the desktop shows a tray.
 bool HidesToTray(MainWindow& window);
-// The toggle of the tray icon and the hot key: minimise, or restore in front.
+// The toggle of the tray icon and the hot key: minimise, or restore in front
+// with the search box ready to type.
 void ToggleMainWindow(MainWindow& window);
 
 }  // namespace zelvane

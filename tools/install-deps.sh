@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev qt6-translations-l10n
   libxcb1-dev libxcb-keysyms1-dev libx11-dev libfontconfig-dev
   libxkbcommon-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
-  xvfb xauth openbox xdotool x11-utils trayer
+  xvfb xauth openbox xdotool x11-utils trayer libxtst-dev
   fonts-wqy-microhei fonts-noto-cjk adwaita-icon-theme
   clang libclang-rt-14-dev python3 dbus
   desktop-file-utils appstream shared-mime-info libglib2.0-bin librsvg2-bin man-db lintian

@@ -35,6 +35,10 @@ struct RecentNodes {
         if (node >= 1 && node < kSlotCount) LastCurrent[node] = ++Clock;
     }
     void Forget() { *this = RecentNodes(); }
+    // Nodes above `count` are gone (an undone new node): a node made there later starts afresh.
+    void ForgetAbove(int count) {
+        for (int n = count < 0 ? 0 : count + 1; n < kSlotCount; ++n) LastCurrent[n] = 0;
+    }
 };
 
 }  // namespace zelvane

@@ -16,6 +16,7 @@ void ForgetMissingNodes(MapState& state) {
     const TNodes& nodes = state.Nodes();
     if (!IsNode(nodes, state.CopiedNode)) state.CopiedNode = 0;
     if (!IsNode(nodes, state.grid.SelNode)) state.grid.SelNode = 0;
+    state.recent.ForgetAbove(nodes.Count);
     const auto& ring = state.history.History;
     if (std::any_of(ring.begin(), ring.end(),
                     [&](Word n) { return n != 0 && !IsNode(nodes, n); })) {
@@ -32,6 +33,7 @@ void ShowAfterRestore(MapState& state, const EditRecord& record, bool undo, View
         state.CopiedNode = state.CopiedNode == expected
                                ? (undo ? record.copiedBefore : record.copiedAfter)
                                : Word(0);
+        ForgetRecentNodes(state);  // the numbers now name other nodes
         ForgetMissingNodes(state);
         RootClick(state, ui);
         return;

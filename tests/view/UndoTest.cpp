@@ -198,6 +198,32 @@ TEST_F(UndoTest, CompactionUndoneGivesBackTheNodesAndTheCopiedNode) {
     EXPECT_EQ(state.CopiedNode, 5);
 }
 
+// The find list breaks ties by when a node was last current: a number that
+// names another node after an undo must not carry the old node's turn.
+TEST_F(UndoTest, UndoForgetsWhenGoneOrRenumberedNodesWereCurrent) {
+    Word fresh = 0;
+    Edit([&] { fresh = NewSon(1); });
+    Show(fresh);
+    Show(1);
+    ASSERT_GT(state.recent.LastCurrent[fresh], 0u);
+    ASSERT_TRUE(UndoEdit(state, ui));  // the new node is gone
+    EXPECT_EQ(state.recent.LastCurrent[fresh], 0u);
+    EXPECT_GT(state.recent.LastCurrent[1], 0u);  // the root stays
+
+    // 5 is unlinked; 6 behind it moves into its number on compaction.
+    Link(1, 6);
+    Nodes().Count = 6;
+    Edit([&] { Compact(Nodes(), &state.CopiedNode); }, true);
+    ForgetRecentNodes(state);  // as the window does after a compaction
+    Show(5);                   // the node that was 6
+    Show(1);
+    ASSERT_TRUE(UndoEdit(state, ui));  // 5 is the unlinked node again, 6 the moved one
+    for (int n = 2; n < kSlotCount; ++n) EXPECT_EQ(state.recent.LastCurrent[n], 0u) << n;
+    Show(6);
+    ASSERT_TRUE(RedoEdit(state, ui));  // and 6 is 5 again
+    for (int n = 2; n < kSlotCount; ++n) EXPECT_EQ(state.recent.LastCurrent[n], 0u) << n;
+}
+
 TEST_F(UndoTest, ACommandEndedByAnErrorIsRecordedAsFarAsItWent) {
     EXPECT_THROW(Edit([&] {
                      Nodes().Items[2].Name = "half";

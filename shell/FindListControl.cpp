@@ -1,0 +1,145 @@
+#include "shell/FindListControl.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <algorithm>
+
+#include "platform/QtText.h"
+#include "view/Navigation.h"
+
+namespace zelvane {
+namespace {
+
+constexpr int kListWidth = 320;
+constexpr int kVisibleRows = 12;
+constexpr std::size_t kMostRows = 50;
+
+QString RowText(const TNode& node, FindTier tier) {
+    QString text = GbToQString(node.Name);
+    // Say why a node found by its note or attachment is in the list.
+    if (tier == FindTier::Note) text += QStringLiteral(" — ") + GbToQString(node.Note);
+    if (tier == FindTier::Attachment) text += QStringLiteral(" — ") + GbToQString(node.Attach);
+    return text.simplified();
+}
+
+}  // namespace
+
+FindListControl::FindListControl(QLineEdit& edit, QWidget& window, FindListHooks hooks)
+    : QObject(&window), edit_(edit), window_(window), hooks_(std::move(hooks)) {
+    list_ = new QListWidget(&window);
+    list_->setObjectName(QStringLiteral("findList"));
+    list_->setFocusPolicy(Qt::NoFocus);  // typing stays in the search box
+    list_->setUniformItemSizes(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setTextElideMode(Qt::ElideRight);
+    list_->hide();
+    edit.installEventFilter(this);
+    connect(&edit, &QLineEdit::textChanged, this, [this] { Refresh(); });
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = list_->row(item);
+        if (row >= 0 && row < int(rows_.size())) ShowNode(rows_[std::size_t(row)].node);
+    });
+}
+
+int FindListControl::ChosenRow() const { return list_->isVisible() ? list_->currentRow() : -1; }
+
+void FindListControl::Close() {
+    list_->hide();
+    list_->clear();
+    rows_.clear();
+}
+
+void FindListControl::Refresh() {
+    const QString text = edit_.text();
+    if (text.isEmpty()) return Close();
+    rows_ = FindNodes(*hooks_.state, QStringToGb(text), kMostRows);
+    if (rows_.empty()) return Close();
+    list_->setUpdatesEnabled(false);
+    list_->clear();
+    for (const FindRow& row : rows_)
+        list_->addItem(RowText(hooks_.state->Nodes().Items[row.node], row.tier));
+    list_->setCurrentRow(-1);
+    list_->setUpdatesEnabled(true);
+    Place();
+    list_->show();
+    list_->raise();
+}
+
+void FindListControl::Place() {
+    // Right-aligned with the search box, just under it, inside the window.
+    const QPoint below = edit_.mapTo(&window_, QPoint(edit_.width(), edit_.height()));
+    const int rowHeight = std::max(list_->sizeHintForRow(0), 20);
+    const int rows = std::min<int>(int(rows_.size()), kVisibleRows);
+    const int width = std::min(std::max(kListWidth, edit_.width()), window_.width());
+    const int height = std::min(rows * rowHeight + 2 * list_->frameWidth(),
+                                std::max(rowHeight, window_.height() - below.y() - 1));
+    list_->setGeometry(std::max(0, below.x() - width), below.y() + 1, width, height);
+}
+
+void FindListControl::Choose(int delta) {
+    const int count = list_->count();
+    if (count == 0) return;
+    const int row = std::clamp(list_->currentRow() + delta, -1, count - 1);  // -1: none chosen
+    list_->setCurrentRow(row);
+    if (row >= 0) list_->scrollToItem(list_->item(row));
+}
+
+void FindListControl::ShowNode(int node) {
+    // As a search hit: in the centre, not recorded in the history.
+    hooks_.guarded([&] {
+        MapState& state = *hooks_.state;
+        if (node < 1 || node > state.Nodes().Count) return;  // the map changed meanwhile
+        state.grid.SelNode = node;
+        ShowInCentre(state, node, *hooks_.ui);
+    });
+    Close();
+}
+
+bool FindListControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &edit_) return false;
+    switch (event->type()) {
+        case QEvent::FocusOut:
+            Close();
+            return false;
+        case QEvent::Resize:
+        case QEvent::Move:
+            if (list_->isVisible()) Place();
+            return false;
+        case QEvent::KeyPress:
+            break;
+        default:
+            return false;
+    }
+    if (!list_->isVisible()) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+        case Qt::Key_Down:
+            Choose(+1);
+            return true;
+        case Qt::Key_Up:
+            Choose(-1);
+            return true;
+        case Qt::Key_Escape:
+            Close();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            const int row = ChosenRow();
+            if (row < 0) return false;  // the search box's own search
+            const int node = rows_[std::size_t(row)].node;
+            // Ctrl+Enter runs the attachment; a node without one is shown, as a click does.
+            if ((key->modifiers() & Qt::ControlModifier) &&
+                !hooks_.state->Nodes().Items[node].Attach.empty()) {
+                hooks_.guarded([&] { hooks_.launch(node); });
+                return true;
+            }
+            ShowNode(node);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace zelvane

@@ -1,0 +1,77 @@
+// The keyboard in the window: the grid's focus cell and its keys, the node
+// menu's shortcuts, Tab order, and the find list under the search box.
+#include <QAction>
+#include <QLineEdit>
+#include <QToolButton>
+#include <iterator>
+
+#include "grid/NodeGridWidget.h"
+#include "shell/FindListControl.h"
+#include "shell/GridKeys.h"
+#include "shell/MainWindow.h"
+#include "shell/TrayIcon.h"
+#include "view/LinkEdits.h"
+#include "view/Navigation.h"
+
+namespace zelvane {
+namespace {
+
+// A shortcut that works while the grid has the focus and shows in the menu.
+void GridShortcut(QWidget& grid, QAction* item, const QKeySequence& keys) {
+    item->setShortcut(keys);
+    item->setShortcutContext(Qt::WidgetShortcut);
+    grid.addAction(item);
+}
+
+}  // namespace
+
+void MainWindow::ReadyToType() {
+    ui_.searchEdit->setFocus(Qt::ShortcutFocusReason);
+    ui_.searchEdit->selectAll();
+}
+
+void MainWindow::WireKeyboard() {
+    GridKeyHooks keys;
+    keys.state = &state_;
+    keys.focusMoved = [this] { GridHovered(); };
+    keys.press = [this](Qt::MouseButton b, int x) { Guarded([&] { GridPressed(b, x); }); };
+    keys.menu = [this](const QPoint& at) { ShowNodeMenu(at); };
+    keys.nodeKey = [this] {
+        UpdateNodeMenu();
+        if (unbuilt_.count(ui_.pasteNodeAction) == 0)
+            ui_.pasteNodeAction->setEnabled(CopiedNodeIsValid(state_));
+    };
+    keys.back = [this] { Guarded([this] { BackClick(state_, *this); }); };
+    keys.forward = [this] { Guarded([this] { ForwardClick(state_, *this); }); };
+    keys.root = [this] { Guarded([this] { RootClick(state_, *this); }); };
+    keys.toSearch = [this] { ReadyToType(); };
+    keys.hide = [this] { ToggleMainWindow(*this); };
+    new GridKeys(*ui_.grid, std::move(keys));
+
+    GridShortcut(*ui_.grid, ui_.editAttributesAction, QKeySequence(Qt::Key_F2));
+    GridShortcut(*ui_.grid, ui_.newNodeAction, QKeySequence(Qt::Key_Insert));
+    GridShortcut(*ui_.grid, ui_.newFatherAction, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    GridShortcut(*ui_.grid, ui_.deleteLinkAction, QKeySequence(Qt::Key_Delete));
+    GridShortcut(*ui_.grid, ui_.copyNodeAction, QKeySequence(Qt::CTRL | Qt::Key_C));
+    GridShortcut(*ui_.grid, ui_.pasteNodeAction, QKeySequence(Qt::CTRL | Qt::Key_V));
+
+    // Tab: the search box, the grid, then the tool buttons.
+    QToolButton* buttons[] = {ui_.startButton, ui_.helpButton,    ui_.rootButton,
+                              ui_.backButton,  ui_.forwardButton, ui_.centreButton};
+    QWidget* previous = ui_.grid;
+    setTabOrder(ui_.searchEdit, ui_.grid);
+    for (QToolButton* b : buttons) {
+        b->setFocusPolicy(Qt::TabFocus);
+        setTabOrder(previous, b);
+        previous = b;
+    }
+
+    FindListHooks find;
+    find.state = &state_;
+    find.ui = this;
+    find.launch = [this](int node) { RunAttachment(state_.Nodes().Items[node]); };
+    find.guarded = [this](std::function<void()> command) { Guarded(command); };
+    findList_ = new FindListControl(*ui_.searchEdit, *this, std::move(find));
+}
+
+}  // namespace zelvane

@@ -1,0 +1,253 @@
+// The keyboard on the grid: Tab order, the focus cell and the keys acting on
+// it as a click would, and the node menu's shortcuts.
+#include <QAction>
+#include <QMessageBox>
+#include <QRadioButton>
+
+#include "dialogs/AttributeDialog.h"
+#include "shell/AppSetup.h"
+#include "shell/TrayIcon.h"
+#include "tests/gui/KeyRig.h"
+
+using namespace zelvane;
+using namespace zelvane::testing;
+
+class GridKeysTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetUpApplication(*qApp); }
+
+    void tabReachesTheGridAndTheFocusStartsAtTheCentre() {
+        KeyRig k;
+        k.grid().SelCol = 0, k.grid().SelRow = 0;
+        k.tabToGrid();
+        QVERIFY(k.ui().grid->hasFocus());
+        QCOMPARE(k.focus(), Cell(5, 14));
+        QCOMPARE(k.ui().statusText->text(), k.dir.Path("root.txt"));
+        // Back and Forward are off with no history: Tab passes over them.
+        QVERIFY(!k.ui().backButton->isEnabled() && !k.ui().forwardButton->isEnabled());
+        const QList<QWidget*> after = {k.ui().startButton, k.ui().helpButton, k.ui().rootButton,
+                                       k.ui().centreButton};
+        for (QWidget* next : after) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        for (int i = 0; i < int(after.size()); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(k.ui().grid->hasFocus());
+        QCOMPARE(k.focus(), Cell(5, 14));
+    }
+
+    void arrowsMoveToTheNearestNode() {
+        KeyRig k;
+        k.tabToGrid();
+        const struct {
+            Qt::Key key;
+            Cell to;
+        } steps[] = {
+            {Qt::Key_Right, {6, 14}}, {Qt::Key_Down, {6, 15}},  {Qt::Key_Down, {6, 16}},
+            {Qt::Key_Down, {6, 16}},  // nothing below
+            {Qt::Key_Left, {5, 14}},  // column 5 has no row 16: its nearest node
+            {Qt::Key_Left, {4, 14}},  {Qt::Key_Left, {4, 14}},  // the chain ends
+            {Qt::Key_Up, {4, 14}},    {Qt::Key_Right, {5, 14}}, {Qt::Key_Right, {6, 14}},
+            {Qt::Key_Right, {7, 14}}, {Qt::Key_Right, {7, 14}}, {Qt::Key_Home, {5, 14}},
+        };
+        for (const auto& s : steps) {
+            k.key(s.key);
+            QCOMPARE(k.focus(), s.to);
+        }
+        k.key(Qt::Key_Down);  // from the centre: column 5 holds nothing below
+        QCOMPARE(k.focus(), Cell(5, 14));
+        k.key(Qt::Key_Right);
+        k.key(Qt::Key_Down);
+        QCOMPARE(k.ui().statusText->text(), k.dir.Path("doc.txt"));  // node 3's attachment
+        k.key(Qt::Key_Down);
+        QCOMPARE(k.ui().statusText->text(), QString());  // node 4 has none
+    }
+
+    void enterNavigatesAsAClickAndTheFocusFollows() {
+        KeyRig k;
+        k.tabToGrid();
+        k.key(Qt::Key_Right);
+        k.key(Qt::Key_Down);  // node 3 in the lower half of column 6
+        k.key(Qt::Key_Return);
+        QCOMPARE(k.grid().MidCol, Word(6));
+        QCOMPARE(k.grid().CellNode[6][14], 3);
+        QCOMPARE(k.focus(), Cell(6, 14));
+        QCOMPARE(Entries(k.rig->Nodes().Items[1].Sons), (std::vector<Word>{3, 2, 4}));
+        k.key(Qt::Key_Enter, Qt::KeypadModifier);  // the keypad's Enter too
+        QCOMPARE(k.grid().CurNode(), 3);
+        QCOMPARE(k.grid().MidCol, Word(5));
+        QCOMPARE(k.focus(), Cell(5, 14));
+        QVERIFY(k.ui().backButton->isEnabled());
+        QVERIFY(k.rig->launcher.urls.isEmpty());
+        k.key(Qt::Key_Return);  // the centre: nothing
+        QCOMPARE(k.grid().CurNode(), 3);
+    }
+
+    // A pivot in the last column: the focus follows, the edge stops it.
+    void aPivotAtTheGridsEdge() {
+        WorkDir dir;
+        // The chain 1-2-3-4-5-6 fills columns 5..10; 5's second son 7 is at (10,15).
+        SaveMap(*MakeMap(7, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {5, 7}}),
+                dir.Native("e.zelv"));
+        dir.WriteIni("[常规]\n打开文件=e.zelv\n音效=0\n");
+        FormRig r(dir);
+        NodeGridWidget* grid = r.form->Controls().grid;
+        grid->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 6; ++i) QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(r.Grid().SelCol, 10);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(r.Grid().CellNode[10][15], 7);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(r.Grid().MidCol, Word(10));
+        QCOMPARE(r.Grid().CellNode[10][14], 7);
+        QCOMPARE(r.Grid().SelCol, 10);
+        QCOMPARE(r.Grid().SelRow, 14);
+        QTest::keyClick(grid, Qt::Key_Right);  // the edge
+        QCOMPARE(r.Grid().SelCol, 10);
+        QTest::keyClick(grid, Qt::Key_Left);
+        QCOMPARE(r.Grid().SelCol, 9);
+        QCOMPARE(r.Grid().CellNode[9][r.Grid().SelRow], 5);
+        QTest::keyClick(grid, Qt::Key_Home);  // the centre cell, whatever the pivot
+        QCOMPARE(r.Grid().SelCol, 5);
+        QCOMPARE(r.Grid().SelRow, 14);
+    }
+
+    void ctrlEnterRunsTheAttachment() {
+        KeyRig k;
+        k.tabToGrid();
+        k.key(Qt::Key_Right);
+        k.key(Qt::Key_Down);
+        k.key(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(k.rig->launcher.urls, QList<QUrl>{QUrl::fromLocalFile(k.dir.Path("doc.txt"))});
+        QCOMPARE(k.grid().CurNode(), 1);
+        QCOMPARE(k.focus(), Cell(6, 15));
+        QVERIFY(!k.ui().backButton->isEnabled());
+        k.key(Qt::Key_Down);  // node 4 has no attachment: Ctrl+Enter navigates as the click does
+        k.key(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(k.grid().MidCol, Word(6));
+        QCOMPARE(k.rig->launcher.urls.size(), 1);
+    }
+
+    void menuKeyAndShiftF10OpenTheNodeMenuAtTheCell() {
+        KeyRig k;
+        k.tabToGrid();
+        k.key(Qt::Key_Menu);
+        QCOMPARE(k.rig->prompts.popups, QList<QMenu*>{k.ui().nodeMenu});
+        QVERIFY(!k.ui().deleteLinkAction->isEnabled());  // the centre cell
+        k.key(Qt::Key_Right);
+        k.key(Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(k.rig->prompts.popups.size(), 2);
+        QVERIFY(k.ui().deleteLinkAction->isEnabled());
+        QCOMPARE(k.grid().SelNode, 2);
+        k.key(Qt::Key_F10);  // F10 alone is not the menu
+        QCOMPARE(k.rig->prompts.popups.size(), 2);
+        k.grid().SelCol = 0;  // an empty cell, as the pointer can leave it
+        k.key(Qt::Key_Menu);
+        QCOMPARE(k.rig->prompts.popups.size(), 2);
+    }
+
+    void theNodeMenusShortcutsActOnTheFocusCell() {
+        KeyRig k;
+        QCOMPARE(k.ui().editAttributesAction->text(), QString("编辑属性..."));
+        QCOMPARE(k.ui().editAttributesAction->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(k.ui().newNodeAction->shortcut(), QKeySequence(Qt::Key_Insert));
+        QCOMPARE(k.ui().deleteLinkAction->shortcut(), QKeySequence(Qt::Key_Delete));
+        QCOMPARE(k.ui().copyNodeAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+        QCOMPARE(k.ui().pasteNodeAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+        k.tabToGrid();
+        k.key(Qt::Key_Right);  // node 2
+        k.onDialog([](QDialog& d) {
+            QCOMPARE(static_cast<AttributeDialog&>(d).Controls().nameEdit->text(),
+                     QString("工作计划"));
+        });
+        k.key(Qt::Key_F2);
+        bool father = true;
+        k.onDialog([&](QDialog& d) {
+            father = static_cast<AttributeDialog&>(d).Controls().fatherChoice->isChecked();
+        });
+        k.key(Qt::Key_Insert);
+        QVERIFY(!father);
+        k.key(Qt::Key_Insert, Qt::ShiftModifier);
+        QVERIFY(father);
+        QCOMPARE(k.shown, QStringList(3, "zelvane::AttributeDialog"));
+
+        k.onDialog();
+        k.key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(k.window().State().CopiedNode, Word(2));
+        k.key(Qt::Key_Home);
+        k.key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(k.shown.last(), QString("zelvane::PasteDialog"));
+
+        // Delete asks first; Cancel keeps the link, OK removes it.
+        k.key(Qt::Key_Right);
+        k.key(Qt::Key_Down);  // node 3
+        k.onDialog([](QDialog& d) { d.done(QMessageBox::Cancel); });
+        k.key(Qt::Key_Delete);
+        QCOMPARE(k.shown.last(), QString("QMessageBox"));
+        QCOMPARE(Entries(k.rig->Nodes().Items[1].Sons), (std::vector<Word>{2, 3, 4}));
+        k.onDialog([](QDialog& d) { d.done(QMessageBox::Ok); });
+        k.key(Qt::Key_Delete);
+        QCOMPARE(Entries(k.rig->Nodes().Items[1].Sons), (std::vector<Word>{2, 4}));
+        const qsizetype dialogs = k.shown.size();
+        k.key(Qt::Key_Home);
+        k.key(Qt::Key_Delete);  // never the centre's link
+        k.grid().SelCol = 0;    // an empty cell: no key acts
+        for (int key : {Qt::Key_F2, Qt::Key_Insert, Qt::Key_Delete}) k.key(key);
+        QCOMPARE(k.shown.size(), dialogs);
+        // The keys belong to the grid: in the search box Ctrl+C copies its text.
+        k.ui().searchEdit->setFocus();
+        k.ui().searchEdit->setText("abc");
+        k.ui().searchEdit->selectAll();
+        k.window().State().CopiedNode = 0;
+        QTest::keyClick(k.ui().searchEdit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(k.window().State().CopiedNode, Word(0));
+    }
+
+    void backForwardRootAndSearchKeys() {
+        KeyRig k;
+        k.tabToGrid();
+        k.key(Qt::Key_Right);
+        k.key(Qt::Key_Return);  // to 2
+        QCOMPARE(k.grid().CurNode(), 2);
+        k.key(Qt::Key_Right);
+        QCOMPARE(k.focus(), Cell(6, 14));
+        QCOMPARE(k.grid().CellNode[6][14], 5);
+        k.key(Qt::Key_Return);  // to 5
+        QCOMPARE(k.grid().CurNode(), 5);
+        k.key(Qt::Key_Backspace);
+        QCOMPARE(k.grid().CurNode(), 2);
+        k.key(Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(k.grid().CurNode(), 5);
+        k.key(Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(k.grid().CurNode(), 2);
+        k.key(Qt::Key_Home, Qt::AltModifier);
+        QCOMPARE(k.grid().CurNode(), 1);
+
+        k.ui().searchEdit->setText("abc");
+        for (auto [key, mods] : {std::pair{Qt::Key_F, Qt::ControlModifier},
+                                 std::pair{Qt::Key_Slash, Qt::NoModifier}}) {
+            k.ui().grid->setFocus();
+            k.key(key, mods);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(k.ui().searchEdit));
+            QCOMPARE(k.ui().searchEdit->selectedText(), QString("abc"));
+            QCOMPARE(k.ui().searchEdit->text(), QString("abc"));  // "/" typed nothing
+        }
+    }
+
+    void escapeHidesAndTheHotKeyBringsTheSearchBoxBack() {
+        KeyRig k;
+        k.ui().searchEdit->setText("old");
+        k.tabToGrid();
+        k.key(Qt::Key_Escape);
+        QVERIFY(!k.window().isVisible() || k.window().isMinimized());
+        ToggleMainWindow(k.window());  // as the hot key and the tray icon do
+        QVERIFY(k.window().isVisible() && !k.window().isMinimized());
+        QCOMPARE(k.window().focusWidget(), static_cast<QWidget*>(k.ui().searchEdit));
+        QCOMPARE(k.ui().searchEdit->selectedText(), QString("old"));
+    }
+};
+
+QTEST_MAIN(GridKeysTest)
+#include "GridKeysTest.moc"
