@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
@@ -30,7 +31,12 @@ class BackupStore;
 class EditingCommands;
 class ElidedLabel;
 class FindListControl;
+class MapKeeper;
 class MapPreload;
+struct PromptSaveResult;
+class QtSaveHost;
+struct RecoveryCopy;
+class RecoveryStore;
 struct RunPaths;
 class NodeGridWidget;
 class Prompts;
@@ -49,6 +55,7 @@ struct MainWindowDeps {
     // directory for both, and exit settings into the program's folder.
     const RunPaths* paths = nullptr;
     std::string startMap;  // a map named on the command line (native, absolute)
+    std::chrono::milliseconds saveDelay{2000};  // prompt saving after the first unsaved change
 };
 
 class MainWindow : public QWidget, public ViewUi, public Notifier, public EditorHost {
@@ -61,6 +68,16 @@ public:
     void StartUp();       // settings, tray icon, hot key, the last map
     bool ConfirmClose();  // saves or asks to; true: the window may close
     void ShutDown();      // writes the exit settings; runs once
+    // The session ends (a signal, the session manager, the display gone, or
+    // the event loop ended without the window being closed): the map goes
+    // where closing would save it, or to its recovery copy, without a
+    // question; then the exit settings. Runs once. `displayGone`: nothing
+    // may talk to the display any more.
+    void EndSession(bool displayGone = false);
+    // The session manager's commit request: the map and the settings are
+    // saved without a question, and the program goes on.
+    void SaveForSessionManager();
+    bool MapLeft() const { return mapLeft_; }  // closed with its map saved or dropped
 
     // The Start menu.
     void NewMap();
@@ -219,6 +236,24 @@ private:
     bool LeaveUnsaved(const std::string& path);  // a recovery copy, and where it is
     void LoadOtherVersion(const std::string& windowBytes);
     static std::unique_ptr<BackupStore> DefaultBackups();
+    // Prompt saving follows the open map: its file, its recovery copy, or nothing.
+    void WireKeeping(std::chrono::milliseconds delay);
+    void KeepOpenMap();
+    void MapMayHaveChanged();  // after each relayout
+    // No prompt save runs or starts while a command saves, loads or asks;
+    // prompt saving resumes with whatever map is open when it ends.
+    struct KeepingPause {
+        MainWindow* window;
+        ~KeepingPause();
+    };
+    [[nodiscard]] KeepingPause PauseKeeping();
+    void PromptSaved(const PromptSaveResult& result);
+    void SaveQuietly();
+    void ShowNoticeLeft();  // what the end of the last session could not say
+    // The recovery copies at start: true when one of them became the open map.
+    bool OfferRecovery();
+    bool Recover(const RecoveryCopy& copy);
+    void DropRecoveryCopy(const std::string& fileName);  // map bytes
 
     Ui ui_;
     MapState state_;
@@ -234,6 +269,14 @@ private:
     std::string startMap_;
     KnownFile mapFile_;
     std::unique_ptr<BackupStore> backups_;
+    // Prompt saving; the keeper goes first, waiting for the save that runs.
+    std::unique_ptr<RecoveryStore> recovery_;
+    std::unique_ptr<QtSaveHost> saveHost_;
+    std::unique_ptr<MapKeeper> keeper_;
+    bool toldKeptBoth_ = false;    // the box about a map kept beside was shown
+    bool toldSaveFailed_ = false;  // the box about a failing prompt save was shown
+    bool mapLeft_ = false;         // the window was closed with its map saved or dropped
+    bool quiet_ = false;           // no box may be shown: the session is ending
     std::set<QAction*> unbuilt_;       // node-menu items without a command yet
     QMenu* popupMenu_ = nullptr;       // chosen by the last right press on the grid
     QPointer<HelpWindow> helpWindow_;  // made at the first "说明"

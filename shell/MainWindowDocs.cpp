@@ -46,10 +46,14 @@ void MainWindow::WireCommands() {
 }
 
 MainWindow::SaveOutcome MainWindow::AskToSave(std::string& savedPath) {
-    switch (prompts_->AskYesNoCancel(kSaveQuestion)) {
+    const std::string newMapName = settings_.FileName;  // its recovery copy goes once decided
+    const Answer answer = prompts_->AskYesNoCancel(kSaveQuestion);
+    if (quiet_) return SaveOutcome::Cancelled;  // the session ended while the box was open
+    switch (answer) {
         case Answer::Cancel:
             return SaveOutcome::Cancelled;
         case Answer::No:
+            DropRecoveryCopy(newMapName);
             return SaveOutcome::No;
         case Answer::Yes:
             break;
@@ -58,6 +62,7 @@ MainWindow::SaveOutcome MainWindow::AskToSave(std::string& savedPath) {
     if (chosen.isEmpty()) return SaveOutcome::DialogCancelled;
     // A failure offers a way out; staying ends the command here.
     if (!SaveWithWayOut(QStringToGb(chosen), false)) return SaveOutcome::Cancelled;
+    DropRecoveryCopy(newMapName);
     savedPath = settings_.FileName;
     return SaveOutcome::Saved;
 }
@@ -72,6 +77,7 @@ void MainWindow::NewMap() {
 }
 
 void MainWindow::CreateNewMap(const QString& name) {
+    const KeepingPause pause = PauseKeeping();
     // A map loaded from a file is saved first, as Open does; staying keeps it.
     if (!modified_ && !LeaveMap()) return;
     TNodes& nodes = state_.Nodes();
@@ -104,6 +110,7 @@ void MainWindow::OpenMapPath(const QString& path) {
 // Open: the map left is saved (or the user is asked), then `path`, or the
 // file chosen in the open dialog when it is empty, is opened.
 void MainWindow::OpenMapFrom(const QString& path) {
+    const KeepingPause pause = PauseKeeping();
     bool answeredNo = false;
     if (!settings_.FileName.empty()) {
         if (!modified_) {
@@ -136,6 +143,7 @@ void MainWindow::OpenMapFrom(const QString& path) {
 }
 
 void MainWindow::ExitProgram() {
+    const KeepingPause pause = PauseKeeping();
     if (modified_) {
         std::string savedPath;
         const SaveOutcome outcome = AskToSave(savedPath);
@@ -149,6 +157,7 @@ void MainWindow::ExitProgram() {
 
 void MainWindow::EndApplication() {
     exiting_ = true;  // the close query does not run again
+    mapLeft_ = true;
     close();
     if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::quit();
 }

@@ -109,6 +109,7 @@ void MainWindow::GridHovered() {
 void MainWindow::RepaintGrid() {
     ui_.grid->AttachInfo().Clear();  // a relayout asks the shell afresh
     ui_.grid->update();
+    MapMayHaveChanged();  // a relayout follows every edit and every reordering click
 }
 
 void MainWindow::PlayRefreshSound() {

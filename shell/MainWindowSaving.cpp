@@ -72,12 +72,14 @@ bool MainWindow::SaveWithWayOut(std::string name, bool checked) {
             }
             settings_.FileName = name;
             modified_ = false;
+            DropRecoveryCopy(name);
             return true;
         } catch (const FileChangedError& e) {
             const int choice = prompts_->Choose(
                 kChangedCaption, Utf8(e.what()) + QStringLiteral("\n\n窗口里的地图要怎样保存？"),
                 {QStringLiteral("都保留(&B)"), QStringLiteral("载入另一版本(&L)"),
                  QStringLiteral("覆盖(&O)")});
+            if (quiet_) return false;  // the session ended while the box was open
             if (choice == 0) way = Way::Beside;
             if (choice == 2) way = Way::Overwrite;
             if (choice == 1) LoadOtherVersion(bytes);
@@ -87,7 +89,7 @@ bool MainWindow::SaveWithWayOut(std::string name, bool checked) {
                 prompts_->Choose(kSaveFailedCaption, WithFullStop(Utf8(e.what())),
                                  {QStringLiteral("重试(&R)"), QStringLiteral("另存为(&S)…"),
                                   QStringLiteral("不保存离开(&D)")});
-            if (choice < 0) return false;
+            if (choice < 0 || quiet_) return false;
             if (choice == 1) {
                 const QString chosen = prompts_->SaveFileName(GbToQString(name), kMapFilter);
                 if (!chosen.isEmpty()) {
@@ -128,6 +130,7 @@ void MainWindow::RestoreFromBackup() {
         prompts_->Inform(caption, QStringLiteral("当前地图还没有保存成文件，没有备份。"));
         return;
     }
+    const KeepingPause pause = PauseKeeping();
     const std::string path = ToNativePath(settings_.FileName);
     const std::vector<Backup> kept = backups_->List(path);
     BackupDialog form(kept, this);

@@ -17,7 +17,9 @@
 #include "shell/MainHotKey.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
+#include "platform/QtSaveHost.h"
 #include "store/BackupStore.h"
+#include "store/MapKeeper.h"
 #include "store/MapFile.h"
 #include "store/MapPreload.h"
 #include "view/Navigation.h"
@@ -85,18 +87,26 @@ void MainWindow::StartUp() {
     ApplyShowTray(*this);
     ui_.grid->ApplyGeometry();
     PlaceGrid();
+    ShowNoticeLeft();
+    if (OfferRecovery()) {
+        KeepOpenMap();
+        MapMayHaveChanged();  // the recovered map is not in its file yet
+        return;
+    }
     if (!settings_.FileName.empty() &&
         QFileInfo(QString::fromStdString(ToNativePath(settings_.FileName))).isFile()) {
         const bool loaded = Guarded([this] { LoadMapFromFile(settings_.FileName); });
         if (loaded) {
             ShowInCentre(state_, state_.Nodes().Root, *this);
             SetCaptionFor(GbToQString(FileTitle(settings_.FileName)));
+            KeepOpenMap();
             return;
         }
     }
     // Missing or unreadable: start without a map.
     settings_.FileName.clear();
     SetCaptionFor({});
+    KeepOpenMap();
 }
 
 void MainWindow::LoadMapFromFile(const std::string& fileName) {
@@ -126,7 +136,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::ConfirmClose() {
-    if (settings_.FileName.empty()) return true;
+    if (settings_.FileName.empty()) return mapLeft_ = true;
+    const KeepingPause pause = PauseKeeping();
     bool mayClose = false;  // stays false when the user stays: nothing is lost
     Guarded([&] {
         if (!modified_) {
@@ -137,6 +148,7 @@ bool MainWindow::ConfirmClose() {
         const SaveOutcome outcome = AskToSave(savedPath);
         mayClose = outcome != SaveOutcome::Cancelled;
     });
+    mapLeft_ = mayClose;  // prompt saving ends with the window
     return mayClose;
 }
 

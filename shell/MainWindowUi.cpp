@@ -19,7 +19,9 @@
 #include "settings/RunPaths.h"
 #include "shell/MainWindow.h"
 #include "shell/TopBarLayout.h"
+#include "platform/QtSaveHost.h"
 #include "store/BackupStore.h"
+#include "store/MapKeeper.h"
 
 namespace zelvane {
 namespace {
@@ -65,6 +67,7 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
         const QString modules = paths_ ? QString::fromStdString(paths_->moduleDir) : QString();
         sound_ = (ownSound_ = std::make_unique<LazySoundPlayer>(modules)).get();
     }
+    WireKeeping(deps.saveDelay);
     resize(775, 540);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +14,10 @@
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
 #include "grid/NodeGridWidget.h"
+#include "platform/ExitHook.h"
 #include "platform/FontWarmUp.h"
 #include "platform/InstanceServer.h"
+#include "platform/SignalNotifier.h"
 #include "platform/SingleInstance.h"
 #include "settings/RunPaths.h"
 #include "shell/AppSetup.h"
@@ -126,7 +129,17 @@ int main(int argc, char** argv) {
     form.show();
     // Nothing the first frame does not show is done before it.
     AfterFirstPaint(*form.Controls().grid, [&form, socket] { ServeOtherInstances(form, socket); });
+    // The end of the session saves the map as closing the window does.
+    SignalNotifier endSignals;
+    QObject::connect(&endSignals, &SignalNotifier::received, &form, [&form] {
+        form.EndSession();
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form](QSessionManager&) { form.SaveForSessionManager(); });
+    ExitHook displayGone([&form] { form.EndSession(true); });
     const int code = app.exec();
+    if (!form.MapLeft()) form.EndSession();  // the loop ended without the window being closed
     form.ShutDown();
     return code;
 }

@@ -163,8 +163,11 @@ struct FormRig {
     RecordingSound sound;
     std::unique_ptr<MainWindow> form;
 
-    explicit FormRig(const WorkDir& dir, bool start = true, MapPreload* preload = nullptr) {
+    // Prompt saving waits `saveDelay` after a change: by default longer than any test.
+    explicit FormRig(const WorkDir& dir, bool start = true, MapPreload* preload = nullptr,
+                     std::chrono::milliseconds saveDelay = std::chrono::hours(1)) {
         MainWindowDeps deps;
+        deps.saveDelay = saveDelay;
         deps.preload = preload;
         deps.prompts = &prompts;
         deps.launcher = &launcher;

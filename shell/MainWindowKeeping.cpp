@@ -1,0 +1,218 @@
+// Prompt saving in the window, the quiet save when the session ends, and the
+// recovery copies offered at start.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+
+#include "dialogs/Prompts.h"
+#include "platform/QtSaveHost.h"
+#include "platform/QtText.h"
+#include "settings/PathHelpers.h"
+#include "settings/RunPaths.h"
+#include "settings/XdgDirs.h"
+#include "shell/MainHotKey.h"
+#include "shell/MainWindow.h"
+#include "store/FileError.h"
+#include "store/MapKeeper.h"
+#include "store/SessionNotice.h"
+#include "view/Navigation.h"
+
+namespace zelvane {
+namespace {
+
+const QString kRecoveryCaption = QStringLiteral("恢复未保存的地图");
+const QString kAutoSaveCaption = QStringLiteral("自动保存");
+
+QString Native(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString KeptBesideText(const std::string& original, const std::string& beside) {
+    return QStringLiteral("地图文件“%1”已被其他程序修改，没有覆盖它；窗口里的地图已另存为“%2”。")
+        .arg(Native(FullPath(original)), Native(FullPath(beside)));
+}
+
+std::string NoticePath() { return ProgramFolderIn(XdgStateHome()) + "/notice.txt"; }
+
+void Complain(const char* what, const std::string& why) {
+    std::fprintf(stderr, "zelvane: %s: %s\n", what, why.c_str());
+}
+
+}  // namespace
+
+void MainWindow::WireKeeping(std::chrono::milliseconds delay) {
+    recovery_ = std::make_unique<RecoveryStore>(ProgramFolderIn(XdgStateHome()) + "/recovery");
+    saveHost_ = std::make_unique<QtSaveHost>();
+    keeper_ = std::make_unique<MapKeeper>(*saveHost_, *recovery_, backups_.get(), delay);
+    saveHost_->onWake = [this] { keeper_->Saver().Tick(state_.Nodes()); };
+    keeper_->Saver().onResult = [this](const PromptSaveResult& r) { PromptSaved(r); };
+}
+
+void MainWindow::KeepOpenMap() {
+    if (settings_.FileName.empty()) return keeper_->KeepNothing();
+    const std::string path = ToNativePath(settings_.FileName);
+    if (modified_) return keeper_->KeepAsRecovery(path, settings_.FileName);
+    keeper_->Saver().WaitIdle();
+    if (mapFile_.path != path) mapFile_ = KnownFile{path, {}, 0};  // never read from there
+    keeper_->KeepInFile(mapFile_, settings_.FileName);
+}
+
+void MainWindow::MapMayHaveChanged() {
+    if (keeper_ && !quiet_) keeper_->Saver().MarkChanged();
+}
+
+MainWindow::KeepingPause MainWindow::PauseKeeping() {
+    keeper_->KeepNothing();  // waits for the save that runs
+    return {this};
+}
+
+MainWindow::KeepingPause::~KeepingPause() {
+    if (window->mapLeft_ || window->quiet_) return;
+    window->KeepOpenMap();
+    // Whatever the command left unsaved is saved again; an unchanged map is not written.
+    window->MapMayHaveChanged();
+}
+
+void MainWindow::PromptSaved(const PromptSaveResult& result) {
+    QString text;
+    bool* told = nullptr;
+    if (!result.keptBesidePath.empty()) {
+        const std::string original = ToNativePath(settings_.FileName);
+        settings_.FileName = FromNativePath(result.keptBesidePath);
+        if (quiet_) return;  // the session ends: nothing more on the screen
+        SetCaptionFor(GbToQString(FileTitle(settings_.FileName)));
+        text = KeptBesideText(original, result.keptBesidePath);
+        told = &toldKeptBoth_;
+    } else if (!result.ok && !quiet_) {
+        text = QStringLiteral("地图没能自动保存：%1。30 秒后再试；关闭时会再询问。")
+                   .arg(QString::fromUtf8(result.error));
+        told = &toldSaveFailed_;
+    } else {
+        return;
+    }
+    ShowStatus(text);
+    if (*told) return;
+    *told = true;
+    // Posted: the result may arrive in the middle of another command.
+    QTimer::singleShot(0, this, [this, text] {
+        if (!quiet_) prompts_->Inform(kAutoSaveCaption, text);
+    });
+}
+
+void MainWindow::SaveQuietly() {
+    using Where = QuietSaveResult::Where;
+    KeepOpenMap();  // a command that waits for an answer may have paused prompt saving
+    const QuietSaveResult result = keeper_->SaveQuietly(state_.Nodes());
+    if (result.where == Where::Beside) {
+        const std::string original = ToNativePath(settings_.FileName);
+        settings_.FileName = FromNativePath(result.path);
+        try {  // said at the next start
+            LeaveNotice(NoticePath(), KeptBesideText(original, result.path).toStdString());
+        } catch (const std::exception& e) {
+            Complain("the notice for the next start could not be written", e.what());
+        }
+        Complain("the map file was changed by another program; the map was saved beside it",
+                 result.path);
+    } else if (result.where == Where::Recovery) {
+        Complain("the map was kept as a recovery copy", result.path);
+        if (!result.error.empty()) Complain("its file refused it", result.error);
+    } else if (result.where == Where::Lost) {
+        Complain("the map could not be saved", result.error);
+    }
+}
+
+void MainWindow::EndSession(bool displayGone) {
+    if (quiet_) return;
+    quiet_ = true;
+    exiting_ = true;  // a close that follows asks nothing
+    if (!mapLeft_) SaveQuietly();
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (!displayGone) UnregisterMainHotKey(*this);
+    try {
+        if (paths_) {
+            SaveExitSettingsTo(settings_, paths_->settingsFile);
+        } else {
+            const QString dir =
+                programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_;
+            SaveExitSettings(settings_, dir.toStdString());
+        }
+    } catch (const std::exception& e) {
+        Complain("the settings could not be written", e.what());
+    }
+}
+
+void MainWindow::SaveForSessionManager() {
+    if (quiet_ || mapLeft_) return;
+    quiet_ = true;
+    SaveQuietly();
+    try {
+        if (paths_) SaveExitSettingsTo(settings_, paths_->settingsFile);
+    } catch (const std::exception& e) {
+        Complain("the settings could not be written", e.what());
+    }
+    quiet_ = false;
+    KeepOpenMap();  // the map may live beside its file now
+}
+
+void MainWindow::ShowNoticeLeft() {
+    const QString text = QString::fromUtf8(TakeNotice(NoticePath())).trimmed();
+    if (text.isEmpty()) return;
+    ShowStatus(text.section(u'\n', -1));
+    QTimer::singleShot(0, this, [this, text] { prompts_->Inform(kAutoSaveCaption, text); });
+}
+
+bool MainWindow::OfferRecovery() {
+    for (const RecoveryCopy& copy : recovery_->Offers()) {
+        const QString when = QDateTime::fromMSecsSinceEpoch(copy.savedAtNs / 1000000)
+                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString text =
+            QStringLiteral(
+                "恢复未保存的地图？\n\n%1\n%2 保存的副本，%3 个节点。\n%4\n取消：下次启动时再问。")
+                .arg(GbToQString(copy.info.name), when)
+                .arg(copy.count)
+                .arg(copy.info.madeByNew
+                         ? QStringLiteral("这张新地图还没有保存成文件。")
+                         : QStringLiteral("比地图文件“%1”新。").arg(Native(copy.info.path)));
+        const int choice = prompts_->Choose(
+            kRecoveryCaption, text, {QStringLiteral("恢复(&R)"), QStringLiteral("放弃(&D)")});
+        if (choice == 0 && Recover(copy)) return true;
+        if (choice == 1) Guarded([&] { recovery_->Remove(copy.info.path); });
+    }
+    return false;
+}
+
+bool MainWindow::Recover(const RecoveryCopy& copy) {
+    const std::string& path = copy.info.path;
+    const std::string name = AbsoluteMapPath(ToNativePath(copy.info.name)) == path
+                                 ? copy.info.name
+                                 : FromNativePath(path);
+    bool madeByNew = copy.info.madeByNew;
+    KnownFile onDisk{path, {}, 0};
+    if (!madeByNew && QFile::exists(Native(path))) {
+        // The copy replaces the file's version, which is checked and backed up as usual.
+        auto scratch = MakeEmptyMap();
+        if (!Guarded([&] { LoadMapFile(*scratch, path, nullptr, &onDisk); })) madeByNew = true;
+    }
+    if (!Guarded([&] { LoadMap(state_, copy.copyPath); })) return false;
+    mapFile_ = onDisk;
+    modified_ = madeByNew;
+    settings_.FileName = name;
+    ShowInCentre(state_, state_.Nodes().Root, *this);
+    SetCaptionFor(madeByNew ? GbToQString(name) : GbToQString(FileTitle(name)));
+    ShowStatus(QStringLiteral("已恢复未保存的地图。"));
+    return true;
+}
+
+void MainWindow::DropRecoveryCopy(const std::string& fileName) {
+    if (quiet_) return;  // the end of the session has just kept it
+    const std::string path = AbsoluteMapPath(ToNativePath(fileName));
+    Guarded([&] {
+        if (recovery_->Has(path)) recovery_->Remove(path);
+    });
+}
+
+}  // namespace zelvane

@@ -1,0 +1,294 @@
+// The window keeps its map without being asked: prompt saving after each
+// change (never over another program's version), the quiet save at the end
+// of a session, and the recovery copies offered at the next start. Files are
+// compared byte for byte with the map in the window.
+#include <sys/stat.h>
+
+#include <QDirIterator>
+#include <filesystem>
+
+#include "platform/QtText.h"
+#include "shell/AppSetup.h"
+#include "store/RecoveryStore.h"
+#include "tests/gui/GuiFixture.h"
+#include "tests/support/MapBuilder.h"
+
+using namespace zelvane;
+using namespace zelvane::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray Bytes(const std::string& bytes) {
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+QByteArray WindowBytes(FormRig& r) { return Bytes(SerializeMap(r.Nodes(), "x")); }
+
+QStringList Files(const QString& folder, const QString& pattern) {
+    QStringList found;
+    for (QDirIterator it(QDir::cleanPath(folder), {pattern}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        found << it.next();
+    return found;
+}
+
+// Root 1 with sons 2 and 3 as m.zelv, remembered in the settings.
+void PrepareMap(const WorkDir& dir) {
+    SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), dir.Native("m.zelv"));
+    dir.WriteIni("[常规]\n打开文件=m.zelv\n");
+}
+
+// Another program replaces the file with a map of `count` nodes.
+QByteArray ReplaceOnDisk(const WorkDir& dir, int count) {
+    SaveMap(*MakeMap(count, {{1, 2}}), dir.Native("m.zelv.tmp"));
+    QFile::remove(dir.Path("m.zelv"));
+    QFile::rename(dir.Path("m.zelv.tmp"), dir.Path("m.zelv"));
+    return Bytes(dir.Path("m.zelv"));
+}
+
+// An edit as the editing commands make it: the map changes, then the view.
+void Rename(FormRig& r, Word node, const std::string& name) {
+    r.Nodes().Items[node].Name = name;
+    r.form->MapChanged();
+}
+
+QStringList RecoveryCopies(const WorkDir& dir) {
+    return Files(dir.Path("state/zelvane/recovery"), "*.zelv");
+}
+
+void MakeNewMap(FormRig& r, const QString& name) {
+    r.form->CreateNewMap(name);
+    QVERIFY(r.form->IsModified());
+}
+
+}  // namespace
+
+class KeepingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetUpApplication(*qApp); }
+
+    void editsAndClicksReachTheFileWhileTheWindowStaysOpen() {
+        WorkDir dir;
+        PrepareMap(dir);
+        const QByteArray before = Bytes(dir.Path("m.zelv"));
+        FormRig r(dir, true, nullptr, 100ms);
+        r.Press(6, 15);  // navigation reorders the root's sons
+        QVERIFY(WindowBytes(r) != before);
+        QTRY_COMPARE_WITH_TIMEOUT(Bytes(dir.Path("m.zelv")), WindowBytes(r), 5000);
+        Rename(r, 2, "renamed");
+        QTRY_COMPARE_WITH_TIMEOUT(Bytes(dir.Path("m.zelv")), WindowBytes(r), 5000);
+        // The first write of the session kept the version read at start.
+        QCOMPARE(Files(dir.Path("data/zelvane/backups/m"), "*.zelv").size(), 1);
+        QCOMPARE(Bytes(Files(dir.Path("data/zelvane/backups/m"), "*.zelv")[0]), before);
+        QVERIFY(r.prompts.informs.isEmpty());
+        QVERIFY(r.form->isVisible());
+        // Closing now has nothing left to write and asks nothing.
+        QVERIFY(r.form->close());
+        QVERIFY(r.prompts.choiceTexts.isEmpty());
+        QCOMPARE(Bytes(dir.Path("m.zelv")), WindowBytes(r));
+    }
+
+    void anotherProgramsVersionIsKeptAndTheMapSavedBesideIt() {
+        WorkDir dir;
+        PrepareMap(dir);
+        FormRig r(dir, true, nullptr, 100ms);
+        const QByteArray theirs = ReplaceOnDisk(dir, 5);
+        Rename(r, 2, "ours");
+        QTRY_COMPARE_WITH_TIMEOUT(Files(dir.Path("."), "m (冲突 *).zelv").size(), 1, 5000);
+        const QString beside = Files(dir.Path("."), "m (冲突 *).zelv")[0];
+        QCOMPARE(Bytes(beside), WindowBytes(r));
+        QCOMPARE(Bytes(dir.Path("m.zelv")), theirs);
+        // The window follows its map, and says so in the status bar and once in a box.
+        QCOMPARE(QFileInfo(GbToQString(r.form->Config().FileName)).fileName(),
+                 QFileInfo(beside).fileName());
+        QVERIFY(r.form->windowTitle().startsWith("m (冲突 "));
+        QVERIFY(r.form->Controls().statusText->text().contains(QFileInfo(beside).fileName()));
+        QTRY_COMPARE(r.prompts.informs.size(), 1);
+        QVERIFY(r.prompts.informs[0].contains(dir.Path("m.zelv")));
+        // Later edits go to the copy beside; the other version stays untouched.
+        Rename(r, 3, "more");
+        QTRY_COMPARE_WITH_TIMEOUT(Bytes(beside), WindowBytes(r), 5000);
+        QCOMPARE(Bytes(dir.Path("m.zelv")), theirs);
+        QCOMPARE(r.prompts.informs.size(), 1);
+        QVERIFY(r.form->close());
+        QCOMPARE(Bytes(dir.Path("m.zelv")), theirs);
+    }
+
+    void aFailingSaveIsReportedOnceAndTheCloseStillOffersAWayOut() {
+        WorkDir dir;
+        PrepareMap(dir);
+        const QByteArray before = Bytes(dir.Path("m.zelv"));
+        FormRig r(dir, true, nullptr, 100ms);
+        ::chmod(dir.Native("m.zelv").c_str(), 0444);
+        Rename(r, 2, "x");
+        QTRY_COMPARE_WITH_TIMEOUT(r.prompts.informs.size(), 1, 5000);
+        QVERIFY(r.prompts.informs[0].contains(dir.Path("m.zelv")));
+        QVERIFY(r.form->Controls().statusText->text().contains("Cannot create file"));
+        QCOMPARE(Bytes(dir.Path("m.zelv")), before);
+        r.prompts.choices = {-1};  // the close asks; the user stays
+        QVERIFY(!r.form->close());
+        QCOMPARE(r.prompts.choiceTexts.size(), 1);
+        QVERIFY(r.prompts.choiceTexts[0].startsWith("保存失败|"));
+        ::chmod(dir.Native("m.zelv").c_str(), 0644);
+    }
+
+    void aNewMapIsKeptAsARecoveryCopyUntilSavedOrDeclined_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("saved") << int(Answer::Yes);
+        QTest::newRow("declined") << int(Answer::No);
+    }
+    void aNewMapIsKeptAsARecoveryCopyUntilSavedOrDeclined() {
+        QFETCH(int, answer);
+        WorkDir dir;
+        FormRig r(dir, true, nullptr, 100ms);
+        MakeNewMap(r, "abc");
+        Rename(r, 1, "abc2");
+        QTRY_COMPARE_WITH_TIMEOUT(RecoveryCopies(dir).size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(Bytes(RecoveryCopies(dir)[0]), WindowBytes(r), 5000);
+        QVERIFY(!QFile::exists(dir.Path("abc.zelv")));  // no name was confirmed
+        r.prompts.answers = {Answer(answer)};
+        r.prompts.saveNames = {dir.Path("chosen.zelv")};
+        QVERIFY(r.form->close());
+        QVERIFY(RecoveryCopies(dir).isEmpty());
+        if (Answer(answer) == Answer::Yes) QCOMPARE(Bytes(dir.Path("chosen.zelv")), WindowBytes(r));
+    }
+
+    void theEndOfASessionSavesAsClosingDoes() {
+        WorkDir dir;
+        PrepareMap(dir);
+        {
+            FormRig r(dir);  // prompt saving would come too late
+            Rename(r, 2, "before the end");
+            r.form->EndSession();
+            QCOMPARE(Bytes(dir.Path("m.zelv")), WindowBytes(r));
+            QVERIFY(r.prompts.choiceTexts.isEmpty() && r.prompts.informs.isEmpty());
+            QVERIFY(r.form->close());  // asks nothing after the end
+            QVERIFY(r.prompts.choiceTexts.isEmpty());
+        }
+        // The exit settings were written: the program's folder holds them.
+        QVERIFY(Bytes(dir.Path("program/zelvane.ini")).contains("m.zelv"));
+        {
+            FormRig r(dir);
+            MakeNewMap(r, "fresh");
+            r.form->EndSession();
+            QCOMPARE(RecoveryCopies(dir).size(), 1);
+            QCOMPARE(Bytes(RecoveryCopies(dir)[0]), WindowBytes(r));
+            QVERIFY(!QFile::exists(dir.Path("fresh.zelv")));
+        }
+    }
+
+    void theEndOfASessionKeepsAnotherProgramsVersion() {
+        WorkDir dir;
+        PrepareMap(dir);
+        FormRig r(dir);
+        Rename(r, 2, "ours");
+        const QByteArray theirs = ReplaceOnDisk(dir, 4);
+        r.form->EndSession();
+        QCOMPARE(Bytes(dir.Path("m.zelv")), theirs);
+        const QStringList beside = Files(dir.Path("."), "m (冲突 *).zelv");
+        QCOMPARE(beside.size(), 1);
+        QCOMPARE(Bytes(beside[0]), WindowBytes(r));
+        // The next start opens the map the window held, and says why.
+        QVERIFY(Bytes(dir.Path("program/zelvane.ini")).contains("(\xb3\xe5\xcd\xbb "));  // 冲突
+        QFile::copy(dir.Path("program/zelvane.ini"), dir.Path("zelvane.ini.new"));
+        QFile::remove(dir.Path("zelvane.ini"));
+        QFile::rename(dir.Path("zelvane.ini.new"), dir.Path("zelvane.ini"));
+        for (int start = 0; start < 2; ++start) {
+            FormRig next(dir);
+            QCOMPARE(WindowBytes(next), Bytes(beside[0]));
+            QTest::qWait(50);
+            if (start == 0) {  // once
+                QCOMPARE(next.prompts.informs.size(), 1);
+                QVERIFY(
+                    next.prompts.informs[0].startsWith("自动保存|地图文件“" + dir.Path("m.zelv")));
+                QVERIFY(next.prompts.informs[0].contains(beside[0]));
+                QVERIFY(next.form->Controls().statusText->text().contains(beside[0]));
+            } else {
+                QVERIFY(next.prompts.informs.isEmpty());
+            }
+        }
+    }
+
+    void theSessionManagersRequestSavesAndTheProgramGoesOn() {
+        WorkDir dir;
+        PrepareMap(dir);
+        FormRig r(dir);
+        Rename(r, 2, "one");
+        r.form->SaveForSessionManager();
+        QCOMPARE(Bytes(dir.Path("m.zelv")), WindowBytes(r));
+        Rename(r, 2, "two");  // still kept afterwards: the close saves it
+        QVERIFY(r.form->close());
+        QCOMPARE(Bytes(dir.Path("m.zelv")), WindowBytes(r));
+    }
+
+    void recoveryCopiesAreOfferedAtStart_data() {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("recover") << 0;
+        QTest::newRow("decline") << 1;
+        QTest::newRow("later") << -1;
+    }
+    void recoveryCopiesAreOfferedAtStart() {
+        QFETCH(int, choice);
+        WorkDir dir;
+        PrepareMap(dir);
+        const auto copy = MakeMap(4, {{1, 2}, {1, 3}, {1, 4}});
+        RecoveryStore(dir.Native("state/zelvane/recovery"))
+            .Write(*copy, {"n.zelv", dir.Native("n.zelv"), true});
+        FormRig r(dir, false);
+        r.prompts.choices = {choice};
+        r.Start();
+        QCOMPARE(r.prompts.choiceTexts.size(), 1);
+        const QStringList parts = r.prompts.choiceTexts[0].split(u'|');
+        QCOMPARE(parts[0], "恢复未保存的地图");
+        QVERIFY(parts[1].startsWith("恢复未保存的地图？\n\nn.zelv\n"));
+        QVERIFY(parts[1].contains("4 个节点"));
+        QCOMPARE(parts[2], "恢复(&R),放弃(&D)");
+        if (choice == 0) {
+            QCOMPARE(r.Nodes().Count, Word(4));
+            QVERIFY(r.form->IsModified());  // closing asks for a name
+            QCOMPARE(r.form->windowTitle(), "n.zelv - Zelvane0.91");
+            QCOMPARE(RecoveryCopies(dir).size(), 1);  // until saved or declined
+            r.prompts.answers = {Answer::No};
+            QVERIFY(r.form->close());
+            QVERIFY(RecoveryCopies(dir).isEmpty());
+        } else {
+            QCOMPARE(r.Nodes().Count, Word(3));  // the remembered map
+            QCOMPARE(RecoveryCopies(dir).size(), choice == 1 ? 0 : 1);
+        }
+    }
+
+    void aRecoveredCopyOfAFileGoesToThatFile() {
+        WorkDir dir;
+        PrepareMap(dir);
+        const QByteArray before = Bytes(dir.Path("m.zelv"));
+        const auto copy = MakeMap(4, {{1, 2}, {1, 3}, {1, 4}});
+        std::filesystem::last_write_time(
+            dir.Native("m.zelv"),
+            std::filesystem::last_write_time(dir.Native("m.zelv")) - std::chrono::minutes(1));
+        RecoveryStore(dir.Native("state/zelvane/recovery"))
+            .Write(*copy, {"m.zelv", dir.Native("m.zelv"), false});
+        FormRig r(dir, false, nullptr, 100ms);
+        r.prompts.choices = {0};
+        r.Start();
+        QVERIFY(r.prompts.choiceTexts[0].contains("比地图文件“" + dir.Path("m.zelv") + "”新"));
+        QVERIFY(!r.form->IsModified());
+        QCOMPARE(r.form->windowTitle(), "m - Zelvane0.91");
+        QTRY_COMPARE_WITH_TIMEOUT(Bytes(dir.Path("m.zelv")), WindowBytes(r), 5000);
+        QCOMPARE(r.Nodes().Count, Word(4));
+        QTRY_VERIFY(RecoveryCopies(dir).isEmpty());
+        QVERIFY(!Files(dir.Path("data/zelvane/backups/m"), "*.zelv").isEmpty());
+        QCOMPARE(Bytes(Files(dir.Path("data/zelvane/backups/m"), "*.zelv")[0]), before);
+    }
+};
+
+QTEST_MAIN(KeepingTest)
+#include "KeepingTest.moc"
