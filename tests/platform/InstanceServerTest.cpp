@@ -22,12 +22,12 @@
 namespace zelvane {
 namespace {
 
-// Runs the event loop until `done` or 5 s pass.
+// Runs the event loop until `done` or 15 s pass (generous: CI runs tests side by side).
 template <typename Done>
 bool SpinUntil(Done done) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < 5000)
+    while (!done() && t.elapsed() < 15000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }
@@ -44,7 +44,7 @@ std::string SendRaw(const QString& path, const std::string& bytes, bool* ok = nu
     auto answer = std::async(std::launch::async, [&] {
         std::string reply, error;
         const bool sent =
-            SendAndReceive(QFile::encodeName(path).toStdString(), bytes, 3000, reply, error);
+            SendAndReceive(QFile::encodeName(path).toStdString(), bytes, 10000, reply, error);
         return sent ? reply : "FAILED: " + error;
     });
     SpinUntil(
