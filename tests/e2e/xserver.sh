@@ -8,18 +8,18 @@
 # Stop the server with SIGTERM (x_server_stop) so it removes its lock file.
 x_server_start() {
   local size=$1 logs=$2 attempt display
-  for attempt in 1 2 3 4 5; do
+  for attempt in 1 2 3; do
     rm -f "$logs/display"
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3> "$logs/display" \
       > "$logs/xvfb.log" 2>&1 &
     X_SERVER_PID=$!
-    for _ in $(seq 200); do [ -s "$logs/display" ] && break; sleep 0.1; done
+    for _ in $(seq 100); do [ -s "$logs/display" ] && break; sleep 0.1; done
     display=$(head -1 "$logs/display" 2> /dev/null || true)
     if [ -n "$display" ]; then
       export DISPLAY=":$display"
       openbox --sm-disable > "$logs/openbox.log" 2>&1 &
       WM_PID=$!
-      for _ in $(seq 150); do
+      for _ in $(seq 100); do
         kill -0 "$WM_PID" 2> /dev/null || break
         xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && return 0
         sleep 0.1

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "dialogs/AboutDialog.h"
@@ -137,13 +138,19 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
+            // Closed however the checks end, so that a failed one cannot leave the test waiting.
+            const auto close = qScopeGuard([box] { box->reject(); });
             QVERIFY(QTest::qWaitForWindowExposed(box));
             QTRY_VERIFY_WITH_TIMEOUT(Framed(*box), 10000);
             QTest::qWait(300);
             CheckOnScreen(*box);
             Shoot(*box, QStringLiteral("failed-launch"));
             checked = true;
-            box->reject();
+        });
+        // No box at all must not leave the test waiting either.
+        QTimer::singleShot(30000, r.form.get(), [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->reject();
         });
         ShowLaunchFailure(r.form.get(), failure);
         QVERIFY(checked);
