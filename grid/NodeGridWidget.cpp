@@ -1,10 +1,12 @@
 #include "grid/NodeGridWidget.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QToolTip>
 #include <algorithm>
 
@@ -77,10 +79,35 @@ void NodeGridWidget::PaintGrid(QPainter& p, const QRect& exposed) {
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) PaintCell(p, ctx, c, r, CellRect(c, r));
     }
+    const GridState& g = state_.grid;
+    if (KeyFocusShown() && g.SelCol >= 0 && g.SelCol < kGridCols && g.SelRow >= 0 &&
+        g.SelRow < kGridRows && HoldsNode(g.CellNode[g.SelCol][g.SelRow])) {
+        // Just inside the node's box, so that no neighbour paints over it.
+        const QRect cell = CellRect(g.SelCol, g.SelRow);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(cell.adjusted(8, 2, -9, -3));
+    }
     p.setPen(palette().color(QPalette::Dark));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     p.restore();
+}
+
+void NodeGridWidget::ShowKeyFocus(bool shown) {
+    if (keyFocus_ == shown) return;
+    keyFocus_ = shown;
+    UpdateCell(state_.grid.SelCol, state_.grid.SelRow);
+}
+
+void NodeGridWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    UpdateCell(state_.grid.SelCol, state_.grid.SelRow);
+}
+
+void NodeGridWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    UpdateCell(state_.grid.SelCol, state_.grid.SelRow);
 }
 
 void NodeGridWidget::paintEvent(QPaintEvent* event) {
@@ -96,6 +123,7 @@ void NodeGridWidget::mousePressEvent(QMouseEvent* event) {
     int col, row;
     if (!CellAt(event->position().toPoint(), col, row)) return;
     GridState& g = state_.grid;
+    ShowKeyFocus(false);
     UpdateCell(g.SelCol, g.SelRow);
     g.SelCol = col;
     g.SelRow = row;
@@ -109,6 +137,7 @@ void NodeGridWidget::mouseMoveEvent(QMouseEvent* event) {
     if (!CellAt(event->position().toPoint(), col, row)) return;
     GridState& g = state_.grid;
     if (col != g.SelCol || row != g.SelRow) {
+        ShowKeyFocus(false);
         // Only the old and the new focus cell look different.
         UpdateCell(g.SelCol, g.SelRow);
         g.SelCol = col;

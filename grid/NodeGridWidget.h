@@ -35,6 +35,11 @@ public:
     // Paints the cells that meet `exposed` (widget coordinates) and the frame.
     void PaintGrid(QPainter& p, const QRect& exposed);
 
+    // The keyboard moved the focus cell: while the grid has the focus, the
+    // cell is also marked in the highlight colour. The pointer turns it off.
+    void ShowKeyFocus(bool shown);
+    bool KeyFocusShown() const { return keyFocus_ && hasFocus(); }
+
 signals:
     // After SelCol, SelRow and SelNode were set; `xInCell` from the cell's left edge.
     void CellPressed(Qt::MouseButton button, int xInCell);
@@ -48,6 +53,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;  // the tooltip of the node under the pointer
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void UpdateCell(int col, int row);
@@ -55,6 +62,7 @@ private:
     MapState& state_;
     const Settings& settings_;
     int columnWidth_ = 138;
+    bool keyFocus_ = false;
     QFont nameFont_, infoFont_;
     QPixmap urlPicture_, noIconPicture_;
     AttachInfoCache attachInfo_;

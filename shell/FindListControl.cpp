@@ -69,7 +69,7 @@ void FindListControl::Refresh() {
 void FindListControl::Place() {
     // Right-aligned with the search box, just under it, inside the window.
     const QPoint below = edit_.mapTo(&window_, QPoint(edit_.width(), edit_.height()));
-    const int rowHeight = std::max(list_->sizeHintForRow(0), 20);
+    const int rowHeight = list_->sizeHintForRow(0) > 0 ? list_->sizeHintForRow(0) : 20;
     const int rows = std::min<int>(int(rows_.size()), kVisibleRows);
     const int width = std::min(std::max(kListWidth, edit_.width()), window_.width());
     const int height = std::min(rows * rowHeight + 2 * list_->frameWidth(),

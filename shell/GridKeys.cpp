@@ -46,6 +46,7 @@ void GridKeys::MoveTo(int col, int row) {
     grid_.update(grid_.CellRect(g.SelCol, g.SelRow).adjusted(-2, -2, 2, 2));
     g.SelCol = col;
     g.SelRow = row;
+    grid_.ShowKeyFocus(true);
     grid_.update(grid_.CellRect(col, row).adjusted(-2, -2, 2, 2));
     hooks_.focusMoved();
 }

@@ -72,6 +72,8 @@ void MainWindow::WireKeyboard() {
     find.launch = [this](int node) { RunAttachment(state_.Nodes().Items[node]); };
     find.guarded = [this](std::function<void()> command) { Guarded(command); };
     findList_ = new FindListControl(*ui_.searchEdit, *this, std::move(find));
+    // The first window, like every one the hot key brings, starts in the search box.
+    ui_.searchEdit->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace zelvane

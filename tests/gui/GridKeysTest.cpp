@@ -65,6 +65,31 @@ private slots:
         QCOMPARE(k.ui().statusText->text(), QString());  // node 4 has none
     }
 
+    // The pointer's focus frame is faint: keys also mark the cell in the
+    // highlight colour, until the pointer moves to another cell.
+    void theKeyboardsFocusCellIsMarked() {
+        KeyRig k;
+        NodeGridWidget* grid = k.ui().grid;
+        const QColor highlight = grid->palette().color(QPalette::Highlight);
+        auto marked = [&](int col, int row) {
+            const QImage image = grid->grab(grid->CellRect(col, row)).toImage();
+            return image.pixelColor(8, 19) == highlight;
+        };
+        QVERIFY(!marked(5, 14));
+        k.tabToGrid();
+        k.key(Qt::Key_Right);
+        QVERIFY(grid->KeyFocusShown());
+        QVERIFY(marked(6, 14));
+        QVERIFY(!marked(5, 14));
+        k.ui().searchEdit->setFocus();  // the grid without the focus: no mark
+        QVERIFY(!marked(6, 14));
+        k.ui().grid->setFocus();
+        QVERIFY(marked(6, 14));
+        k.rig->Move(6, 15);
+        QVERIFY(!grid->KeyFocusShown());
+        QVERIFY(!marked(6, 15));
+    }
+
     void enterNavigatesAsAClickAndTheFocusFollows() {
         KeyRig k;
         k.tabToGrid();
