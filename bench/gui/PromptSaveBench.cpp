@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "StallProbe.h"
 #include "platform/QtSaveHost.h"
 #include "store/RecoveryStore.h"
 #include "tools/MapGenerator.h"
@@ -54,31 +55,19 @@ Figures Run(bool saving, const std::string& folder) {
     };
     saver.onResult = [&](const PromptSaveResult& r) { f.saves += r.ok && r.written; };
 
-    std::vector<double> gaps;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = clock.nsecsElapsed();
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        gaps.push_back((now - last) / 1e6);
-        last = now;
-    });
+    StallProbe probe;
     QTimer clicks;
     QObject::connect(&clicks, &QTimer::timeout, [&] {
         ShowInCentre(state, 1 + f.clicks % state.Nodes().Count, ui);
         ++f.clicks;
         saver.MarkChanged();
     });
-    probe.start(1);
+    probe.Start();
     clicks.start(50);
     QTimer::singleShot(10s, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
     saver.WaitIdle();
-    std::sort(gaps.begin(), gaps.end());
-    f.longestStallMs = gaps.back();
-    f.p99StallMs = gaps[gaps.size() * 99 / 100];
+    probe.Results(f.longestStallMs, f.p99StallMs);
     return f;
 }
 

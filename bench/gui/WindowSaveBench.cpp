@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "StallProbe.h"
 #include "codec/Gb18030.h"
 #include "grid/NodeGridWidget.h"
 #include "platform/SoundPlayer.h"
@@ -69,17 +70,7 @@ Figures Run(bool saving, const std::string& mapPath) {
     form.show();
     Figures f;
     std::set<long long> versions{ModifiedNs(mapPath)};
-    std::vector<double> gaps;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = clock.nsecsElapsed();
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        gaps.push_back((now - last) / 1e6);
-        last = now;
-    });
+    StallProbe probe;
     // A son, then back to the father: every click walks and reorders lists.
     QTimer clicks;
     QObject::connect(&clicks, &QTimer::timeout, [&] {
@@ -89,16 +80,14 @@ Figures Run(bool saving, const std::string& mapPath) {
         ++f.clicks;
         versions.insert(ModifiedNs(mapPath));
     });
-    probe.start(1);
+    probe.Start();
     clicks.start(50);
     QTimer::singleShot(10s, qApp,
                        [] { QCoreApplication::exit(0); });  // quit() would close the window
     QApplication::exec();
     f.writes = int(versions.size()) - 1;
     form.EndSession();
-    std::sort(gaps.begin(), gaps.end());
-    f.longestStallMs = gaps.back();
-    f.p99StallMs = gaps[gaps.size() * 99 / 100];
+    probe.Results(f.longestStallMs, f.p99StallMs);
     return f;
 }
 

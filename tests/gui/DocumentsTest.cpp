@@ -23,12 +23,6 @@ std::unique_ptr<TNodes> Load(const std::string& path) {
     return map;
 }
 
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 // A dialog player for New: types `name` and presses OK.
 std::function<void(QDialog&)> TypeName(const QString& name) {
     return [name](QDialog& d) {

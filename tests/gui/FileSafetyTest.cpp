@@ -19,16 +19,6 @@ using namespace zelvane::testing;
 
 namespace {
 
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-QByteArray Bytes(const std::string& bytes) {
-    return QByteArray(bytes.data(), qsizetype(bytes.size()));
-}
-
 // Root 1 with sons 2 and 3 as m.zelv, remembered in the settings.
 void PrepareMap(const WorkDir& dir) {
     SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), dir.Native("m.zelv"));

@@ -128,6 +128,16 @@ struct RecordingSound : SoundPlayer {
     void Play(const QString& path) override { played << path; }
 };
 
+// A file's bytes, empty when it cannot be read; and map bytes as a QByteArray.
+inline QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+inline QByteArray Bytes(const std::string& bytes) {
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
 // A temporary working folder holding res/ (linked to the sources), made
 // current for the test's life.
 class WorkDir {

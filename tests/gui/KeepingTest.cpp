@@ -19,16 +19,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-QByteArray Bytes(const std::string& bytes) {
-    return QByteArray(bytes.data(), qsizetype(bytes.size()));
-}
-
 QByteArray WindowBytes(FormRig& r) { return Bytes(SerializeMap(r.Nodes(), "x")); }
 
 QStringList Files(const QString& folder, const QString& pattern) {
