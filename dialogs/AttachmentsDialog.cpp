@@ -33,8 +33,8 @@ QString Section(const TNodes& map, const QString& head, const std::vector<Word>&
 
 }  // namespace
 
-AttachmentsDialog::AttachmentsDialog(EditorHost& host, std::string base)
-    : QDialog(host.DialogOwner()), host_(host), base_(std::move(base)) {
+AttachmentsDialog::AttachmentsDialog(EditorHost& host)
+    : QDialog(host.DialogOwner()), host_(host), folders_(host.AttachmentFolders()) {
     SetUpDialog(*this, "AttachmentsDialog", kCaption, 520, 300);
     Summary = Place(new QLabel(this), "Summary", 12, 8, 496, 34);
     Summary->setWordWrap(true);
@@ -50,7 +50,8 @@ AttachmentsDialog::AttachmentsDialog(EditorHost& host, std::string base)
     AbsoluteButton = button("改为绝对路径", "AbsoluteButton", 214, 100);
     CloseButton = button("关闭", "CloseButton", 433, 75);
     RelativeButton->setToolTip(
-        QStringLiteral("相对于“%1”或它的上一级文件夹保存附件路径").arg(GbToQString(base_)));
+        QStringLiteral("相对于地图所在的文件夹“%1”或它的上一级文件夹保存附件路径")
+            .arg(GbToQString(folders_.front())));
     AbsoluteButton->setToolTip(QStringLiteral("把相对的附件路径改成完整路径"));
     connect(RelinkButton, &QPushButton::clicked, this, [this] { Relink(); });
     connect(RelativeButton, &QPushButton::clicked, this, [this] { StoreRelative(true); });
@@ -61,7 +62,7 @@ AttachmentsDialog::AttachmentsDialog(EditorHost& host, std::string base)
 
 void AttachmentsDialog::Refresh() {
     const TNodes& map = host_.State().Nodes();
-    missing_ = MissingAttachments(map, base_);
+    missing_ = MissingAttachments(map, folders_);
     MissingList->clear();
     for (Word node : missing_) {
         auto* row = new QTreeWidgetItem(
@@ -84,7 +85,7 @@ void AttachmentsDialog::Relink() {
     RelinkSearch search;
     {
         BusyCursor busy;
-        search = SearchMoved(state.Nodes(), missing_, QStringToGb(folder), base_);
+        search = SearchMoved(state.Nodes(), missing_, QStringToGb(folder), folders_);
     }
     if (!search.found.empty()) {
         RelinkInOpenMap(state, search.found);
@@ -110,7 +111,7 @@ void AttachmentsDialog::Relink() {
 
 void AttachmentsDialog::StoreRelative(bool relative) {
     const int changed = RewriteAttachmentsInOpenMap(
-        host_.State(), base_, relative ? PathStyle::Relative : PathStyle::Absolute);
+        host_.State(), folders_, relative ? PathStyle::Relative : PathStyle::Absolute);
     if (changed > 0) host_.MapChanged();
     host_.ShowStatus(changed == 0
                          ? QStringLiteral("没有需要改写的附件路径。")

@@ -19,8 +19,8 @@ class EditorHost;
 
 class AttachmentsDialog : public QDialog {
 public:
-    // `base`: the folder relative attachments are resolved against (map bytes).
-    AttachmentsDialog(EditorHost& host, std::string base);
+    // Relative attachments are looked up where the host says (the map's folder first).
+    explicit AttachmentsDialog(EditorHost& host);
 
     void Relink();                      // "重新查找…"
     void StoreRelative(bool relative);  // "改为相对路径" / "改为绝对路径"
@@ -34,7 +34,7 @@ public:
 private:
     void Refresh();
     EditorHost& host_;
-    std::string base_;
+    std::vector<std::string> folders_;
     std::vector<Word> missing_;
 };
 

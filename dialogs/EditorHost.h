@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QPoint;
 class QWidget;
@@ -56,6 +57,9 @@ public:
     virtual QString ResourceFile(const QString& relative) const = 0;
     // The settings file that is read and written.
     virtual std::string SettingsFile() const = 0;
+    // Where relative attachment paths are looked up, in order, the map's own
+    // folder first (absolute map-byte paths; never empty).
+    virtual std::vector<std::string> AttachmentFolders() const = 0;
 };
 
 }  // namespace zelvane

@@ -15,8 +15,11 @@
 
 namespace zelvane {
 
-PasteDialog::PasteDialog(EditorHost& owner, std::string* file, std::string programDir)
-    : QDialog(owner.DialogOwner()), owner_(owner), file_(file), programDir_(std::move(programDir)) {
+PasteDialog::PasteDialog(EditorHost& owner, std::string* file, std::string relativeFolder)
+    : QDialog(owner.DialogOwner()),
+      owner_(owner),
+      file_(file),
+      relativeFolder_(std::move(relativeFolder)) {
     SetUpDialog(*this, "PasteDialog", QStringLiteral("请选择粘贴内容"), 259, 140);
     ui_.okButton = Place(new QPushButton(QStringLiteral("确定"), this), "okButton", 176, 8, 75, 25);
     ui_.cancelButton =
@@ -71,7 +74,7 @@ void PasteDialog::PlaceNode() {
 
 bool PasteDialog::PlaceFile() {
     std::string& file = *file_;
-    if (owner_.Config().RelativePath) MakeRelativePath(file, programDir_);
+    if (owner_.Config().RelativePath) MakeRelativePath(file, relativeFolder_);
     MapState& state = owner_.State();
     TNodes& nodes = state.Nodes();
     const int sel = state.grid.SelNode;

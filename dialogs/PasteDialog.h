@@ -17,9 +17,9 @@ class PasteDialog : public QDialog {
     Q_OBJECT
 public:
     // File mode when `file` is given: the file (map bytes) is made relative to
-    // `programDir` in place first when the settings ask for relative paths.
+    // `relativeFolder` in place first when the settings ask for relative paths.
     explicit PasteDialog(EditorHost& owner, std::string* file = nullptr,
-                         std::string programDir = {});
+                         std::string relativeFolder = {});
 
     void OkClicked();
 
@@ -43,7 +43,7 @@ private:
     Ui ui_;
     EditorHost& owner_;
     std::string* file_;
-    std::string programDir_;
+    std::string relativeFolder_;
 };
 
 // Gives SelNode the attachment `path` (map bytes); asks "替换原有附件？" first

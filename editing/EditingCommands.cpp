@@ -16,6 +16,7 @@
 #include "dialogs/SettingsDialog.h"
 #include "platform/ClipboardFiles.h"
 #include "platform/ShellOpen.h"
+#include "settings/AttachmentPlace.h"
 #include "settings/PathHelpers.h"
 #include "view/LinkEdits.h"
 #include "view/Undo.h"
@@ -40,7 +41,10 @@ bool OffersFiles(const QMimeData* data) {
 EditingCommands::EditingCommands(EditorHost& host, QObject* parent)
     : QObject(parent), host_(host) {}
 
-std::string EditingCommands::ProgramDirBytes() const {
+std::string EditingCommands::RelativeFolder() const {
+    // A map keeps its files relative to its own folder; without a map file,
+    // the program's folder.
+    if (!host_.Config().FileName.empty()) return host_.AttachmentFolders().front();
     return NativeToBytes(programDir_.isEmpty() ? QCoreApplication::applicationDirPath()
                                                : programDir_);
 }
@@ -95,7 +99,7 @@ void EditingCommands::PasteNode() {
 void EditingCommands::ShowPasteDialog() {
     if (!IsNodeOfMap(host_.State().Nodes(), host_.State().grid.SelNode)) return;
     PasteDialog dialog(host_, pasteFromFile_ ? &dropFile_ : nullptr,
-                       pasteFromFile_ ? ProgramDirBytes() : std::string());
+                       pasteFromFile_ ? RelativeFolder() : std::string());
     EditScope undoable(host_.State(), pasteFromFile_ ? "添加文件" : "粘贴");
     host_.Ask().RunDialog(dialog);
 }
@@ -123,7 +127,8 @@ void EditingCommands::AddFile() {
 void EditingCommands::BrowseAttachFolder() {
     const int sel = host_.State().grid.SelNode;
     if (!IsNodeOfMap(host_.State().Nodes(), sel)) return;
-    const std::string folder = GetAttachFolder(host_.State().Nodes().Items[sel].Attach);
+    const std::string folder = GetAttachFolder(
+        ResolveAttachment(host_.State().Nodes().Items[sel].Attach, host_.AttachmentFolders()));
     if (folder.empty()) {
         host_.ShowStatus(QStringLiteral("附件不是已有的文件或目录，无法浏览"));
         return;

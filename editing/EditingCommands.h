@@ -39,7 +39,7 @@ public:
     // The folder relative paths start from; by default the program file's.
     void SetProgramDir(const QString& dir) { programDir_ = dir; }
     // The program's folder as map bytes, for relative paths.
-    std::string ProgramDirBytes() const;
+    std::string RelativeFolder() const;  // what relative paths of new files start from
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "settings/AttachmentPlace.h"
 #include "settings/PathHelpers.h"
 
 namespace zelvane {
@@ -15,9 +16,8 @@ constexpr std::size_t kSearchLimit = 200000;
 
 bool IsPath(const std::string& attach) { return !attach.empty() && !IsWebAddress(attach); }
 
-fs::path Resolved(const std::string& attach, const std::string& base) {
-    fs::path path(ToNativePath(attach));
-    return path.is_absolute() ? path : fs::path(ToNativePath(base)) / path;
+fs::path Resolved(const std::string& attach, const Folders& folders) {
+    return fs::path(ToNativePath(ResolveAttachment(attach, folders)));
 }
 
 // How many trailing names two paths share.
@@ -32,22 +32,23 @@ int SharedTail(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-std::vector<Word> MissingAttachments(const TNodes& map, const std::string& base) {
+std::vector<Word> MissingAttachments(const TNodes& map, const Folders& folders) {
     std::vector<Word> missing;
     for (int i = 1; i <= map.Count; ++i) {
         const std::string& attach = map.Items[i].Attach;
         std::error_code ec;
-        if (IsPath(attach) && !fs::exists(Resolved(attach, base), ec)) missing.push_back(Word(i));
+        if (IsPath(attach) && !fs::exists(Resolved(attach, folders), ec))
+            missing.push_back(Word(i));
     }
     return missing;
 }
 
 RelinkSearch SearchMoved(const TNodes& map, const std::vector<Word>& missing,
-                         const std::string& folder, const std::string& base) {
+                         const std::string& folder, const Folders& folders) {
     std::multimap<fs::path, fs::path> byName;  // what each missing one is called -> old path
     std::map<fs::path, std::vector<fs::path>> candidates;
     for (Word node : missing) {
-        fs::path old = Resolved(map.Items[node].Attach, base).lexically_normal();
+        fs::path old = Resolved(map.Items[node].Attach, folders).lexically_normal();
         if (!old.has_filename()) old = old.parent_path();
         candidates[old.filename()];
     }
@@ -62,7 +63,7 @@ RelinkSearch SearchMoved(const TNodes& map, const std::vector<Word>& missing,
     }
     RelinkSearch result;
     for (Word node : missing) {
-        fs::path old = Resolved(map.Items[node].Attach, base).lexically_normal();
+        fs::path old = Resolved(map.Items[node].Attach, folders).lexically_normal();
         if (!old.has_filename()) old = old.parent_path();
         const std::vector<fs::path>& files = candidates[old.filename()];
         int best = -1, ties = 0;
@@ -91,18 +92,14 @@ void ApplyRelinks(TNodes& map, const std::vector<Relink>& relinks) {
     for (const Relink& relink : relinks) map.Items[relink.node].Attach = relink.attach;
 }
 
-int RewriteAttachments(TNodes& map, const std::string& base, PathStyle style) {
+int RewriteAttachments(TNodes& map, const Folders& folders, PathStyle style) {
     int changed = 0;
     for (int i = 1; i <= map.Count; ++i) {
         std::string& attach = map.Items[i].Attach;
         if (!IsPath(attach)) continue;
-        std::string rewritten;
-        if (style == PathStyle::Absolute) {
-            rewritten = FromNativePath(Resolved(attach, base).lexically_normal().string());
-        } else {
-            rewritten = attach;
-            if (fs::path(ToNativePath(attach)).is_absolute()) MakeRelativePath(rewritten, base);
-        }
+        std::string rewritten = style == PathStyle::Absolute
+                                    ? ResolveAttachment(attach, folders)
+                                    : RelativeAttachment(attach, folders, folders.front());
         if (rewritten != attach) {
             attach = std::move(rewritten);
             ++changed;

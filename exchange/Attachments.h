@@ -1,7 +1,7 @@
 // Attachments that stay valid: which nodes point at files or folders that are
 // gone, finding moved files again, and storing paths relative or absolute.
-// Paths are map bytes; relative ones are taken from `base` (the folder the
-// program resolves them against).
+// Paths are map bytes; relative ones are looked up in `folders`, in order
+// (AttachmentFolders: the map's folder first).
 #pragma once
 
 #include <string>
@@ -11,8 +11,10 @@
 
 namespace zelvane {
 
+using Folders = std::vector<std::string>;
+
 // Nodes 1..Count whose attachment is a path (not a web address) naming nothing.
-std::vector<Word> MissingAttachments(const TNodes& map, const std::string& base);
+std::vector<Word> MissingAttachments(const TNodes& map, const Folders& folders);
 
 struct Relink {
     Word node;
@@ -28,15 +30,16 @@ struct RelinkSearch {
 // Looks under `folder` for a file or folder of each one's name; of several,
 // the one whose path ends like the old one wins, a tie links none.
 RelinkSearch SearchMoved(const TNodes& map, const std::vector<Word>& missing,
-                         const std::string& folder, const std::string& base);
+                         const std::string& folder, const Folders& folders);
 
 void ApplyRelinks(TNodes& map, const std::vector<Relink>& relinks);
 
 enum class PathStyle { Relative, Absolute };
 
 // Rewrites every path attachment: Relative gives "./x" or "../x" where the
-// path lies in `base` or its parent (the relative-path setting's rule);
-// Absolute resolves relative paths against `base`. Returns how many changed.
-int RewriteAttachments(TNodes& map, const std::string& base, PathStyle style);
+// file lies in the first of `folders` (the map's) or its parent, and the
+// absolute path elsewhere (the relative-path setting's rule); Absolute gives
+// every path in full. `folders` must not be empty. Returns how many changed.
+int RewriteAttachments(TNodes& map, const Folders& folders, PathStyle style);
 
 }  // namespace zelvane

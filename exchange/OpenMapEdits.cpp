@@ -15,9 +15,9 @@ void RelinkInOpenMap(MapState& state, const std::vector<Relink>& relinks) {
     ApplyRelinks(state.Nodes(), relinks);
 }
 
-int RewriteAttachmentsInOpenMap(MapState& state, const std::string& base, PathStyle style) {
+int RewriteAttachmentsInOpenMap(MapState& state, const Folders& folders, PathStyle style) {
     EditScope scope(state, kPathStyleLabel);
-    return RewriteAttachments(state.Nodes(), base, style);
+    return RewriteAttachments(state.Nodes(), folders, style);
 }
 
 }  // namespace zelvane

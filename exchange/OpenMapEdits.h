@@ -20,6 +20,6 @@ ImportOutcome ImportIntoOpenMap(MapState& state, const std::string& source, Impo
 
 void RelinkInOpenMap(MapState& state, const std::vector<Relink>& relinks);
 
-int RewriteAttachmentsInOpenMap(MapState& state, const std::string& base, PathStyle style);
+int RewriteAttachmentsInOpenMap(MapState& state, const Folders& folders, PathStyle style);
 
 }  // namespace zelvane

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "platform/FileInfo.h"
+#include "settings/AttachmentPlace.h"
 
 namespace zelvane {
 
@@ -15,10 +16,11 @@ const AttachInfo& AttachInfoCache::Get(const std::string& attach) {
     const qint64 now = clock_.elapsed();
     auto it = entries_.find(attach);
     if (it == entries_.end()) {
-        it = entries_.emplace(attach, Entry{lookup_(attach), now}).first;
+        it = entries_.emplace(attach, Entry{lookup_(ResolveAttachment(attach, folders_)), now})
+                 .first;
     } else if (now - it->second.born > maxAgeMs_) {
         // A file may have appeared or gone since: ask again.
-        it->second = Entry{lookup_(attach), now};
+        it->second = Entry{lookup_(ResolveAttachment(attach, folders_)), now};
     }
     return it->second.info;
 }

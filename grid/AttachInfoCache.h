@@ -7,6 +7,7 @@
 #include <QString>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace zelvane {
 
@@ -22,10 +23,16 @@ public:
 
     explicit AttachInfoCache(Lookup lookup = &AskShell, qint64 maxAgeMs = 3000);
 
+    // `attach` as the map stores it; a relative path is looked up in the folders.
     const AttachInfo& Get(const std::string& attach);
 
     // Forget everything, so the next paint asks again (after every relayout).
     void Clear() { entries_.clear(); }
+    // Where relative attachments are looked up (AttachmentFolders); forgets everything.
+    void SetFolders(std::vector<std::string> folders) {
+        folders_ = std::move(folders);
+        Clear();
+    }
 
     // GetFileIcon at 32 x 32 and GetFileTypeName.
     static AttachInfo AskShell(const std::string& attach);
@@ -39,6 +46,7 @@ private:
     qint64 maxAgeMs_;
     QElapsedTimer clock_;
     std::unordered_map<std::string, Entry> entries_;
+    std::vector<std::string> folders_;
 };
 
 }  // namespace zelvane

@@ -135,6 +135,7 @@ public:
     void ApplySettings() override;
     QString ResourceFile(const QString& relative) const override;
     std::string SettingsFile() const override;
+    std::vector<std::string> AttachmentFolders() const override;
     // Opens `path` (native) as Open does with a chosen file, after the save
     // question for the map left.
     void OpenMapPath(const QString& path);
@@ -204,6 +205,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QString ProgramDir() const;  // the program file's folder, unless the start chose one
     void BuildTopBar();
     void BuildMenus();
     void BuildNodeMenu();

@@ -1,7 +1,6 @@
 // The Start menu's "导入…", "导出…" and "检查附件…": the dialogs do the work;
 // the window gives them the grid's picture and opens a new map made by an import.
 #include <QAction>
-#include <QDir>
 
 #include "dialogs/AttachmentsDialog.h"
 #include "dialogs/ExportDialog.h"
@@ -23,8 +22,7 @@ void MainWindow::WireExchange() {
     ConnectCommand(ui_.checkAttachmentsAction, [this] {
         if (state_.Nodes().Count == 0)
             return prompts_->Inform(QStringLiteral("检查附件"), QStringLiteral("没有打开的地图。"));
-        // Relative attachments open from the working folder, so they are checked from there.
-        AttachmentsDialog dialog(*this, QStringToGb(QDir::currentPath()));
+        AttachmentsDialog dialog(*this);
         prompts_->RunDialog(dialog);
     });
 }

@@ -14,6 +14,7 @@
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
 #include "platform/SoundPlayer.h"
+#include "settings/AttachmentPlace.h"
 #include "settings/PathRules.h"
 #include "shell/ElidedLabel.h"
 #include "shell/MainWindow.h"
@@ -94,9 +95,10 @@ void MainWindow::ShowNodeMenu(const QPoint& globalPos) {
 }
 
 void MainWindow::RunAttachment(const TNode& node) {
+    const std::string target = ResolveAttachment(node.Attach, AttachmentFolders());
     // The working folder is the attachment's folder part, separator included.
-    const std::string workDir = ExtractFilePath(node.Attach, kLinuxPathRules);
-    OpenInShell(node.Attach, node.Param, workDir);
+    const std::string workDir = ExtractFilePath(target, kLinuxPathRules);
+    OpenInShell(target, node.Param, workDir);
     if (settings_.SoundOn) sound_->Play(ResourceFile(kRunSoundPath));
 }
 
@@ -107,7 +109,8 @@ void MainWindow::GridHovered() {
 }
 
 void MainWindow::RepaintGrid() {
-    ui_.grid->AttachInfo().Clear();  // a relayout asks the shell afresh
+    // A relayout asks the shell afresh, and follows opening another map.
+    ui_.grid->AttachInfo().SetFolders(AttachmentFolders());
     ui_.grid->update();
     MapMayHaveChanged();  // a relayout follows every edit and every reordering click
 }

@@ -136,9 +136,7 @@ void MainWindow::EndSession(bool displayGone) {
         if (paths_) {
             SaveExitSettingsTo(settings_, paths_->settingsFile);
         } else {
-            const QString dir =
-                programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_;
-            SaveExitSettings(settings_, dir.toStdString());
+            SaveExitSettings(settings_, ProgramDir().toStdString());
         }
     } catch (const std::exception& e) {
         Complain("the settings could not be written", e.what());

@@ -1,6 +1,7 @@
 // Start-up, the close query and shutdown of the main window.
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,17 +11,18 @@
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
 #include "grid/NodeGridWidget.h"
+#include "platform/QtSaveHost.h"
 #include "platform/QtText.h"
 #include "platform/SoundPlayer.h"
+#include "settings/AttachmentPlace.h"
 #include "settings/PathHelpers.h"
 #include "settings/RunPaths.h"
 #include "shell/MainHotKey.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
-#include "platform/QtSaveHost.h"
 #include "store/BackupStore.h"
-#include "store/MapKeeper.h"
 #include "store/MapFile.h"
+#include "store/MapKeeper.h"
 #include "store/MapPreload.h"
 #include "view/Navigation.h"
 
@@ -61,6 +63,16 @@ QString MainWindow::ResourceFile(const QString& relative) const {
 
 std::string MainWindow::SettingsFile() const {
     return paths_ ? paths_->settingsFile : SettingsPathInWorkingDir();
+}
+
+QString MainWindow::ProgramDir() const {
+    return programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_;
+}
+
+std::vector<std::string> MainWindow::AttachmentFolders() const {
+    const QString cwd = QDir::currentPath();
+    return zelvane::AttachmentFolders(AbsoluteMapPath(settings_.FileName, cwd.toStdString()),
+                                      QStringToGb(cwd), QStringToGb(ProgramDir()));
 }
 
 void MainWindow::LoadPictures() {
@@ -160,9 +172,7 @@ void MainWindow::ShutDown() {
         Guarded([&] { SaveExitSettingsTo(settings_, paths_->settingsFile); });
         return;
     }
-    const QString dir =
-        programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_;
-    Guarded([&] { SaveExitSettings(settings_, dir.toStdString()); });
+    Guarded([&] { SaveExitSettings(settings_, ProgramDir().toStdString()); });
 }
 
 }  // namespace zelvane

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "dialogs/PasteDialog.h"
+#include "platform/QtText.h"
 #include "shell/AppSetup.h"
 #include "tests/editing/EditFixture.h"
 
@@ -140,6 +141,27 @@ private slots:
             QCOMPARE(Entries(n.Items[2].Fathers), (std::vector<Word>{1, 3}));
         } else {
             QCOMPARE(Entries(n.Items[2].Sons), std::vector<Word>{3});
+        }
+    }
+
+    // With a map file, relative paths start from the map's folder, so the
+    // map and its files can move together.
+    void relativePathsStartFromTheMapsFolder() {
+        EditRig r(MakeMap(2, {{1, 2}}));
+        r.Form().Config().RelativePath = true;
+        r.Form().Config().FileName = QStringToGb(r.dir.Path("maps/m.zelv"));
+        const QString beside = r.dir.Path("maps/docs/计划.txt");
+        const QString parent = r.dir.Path("other.txt");
+        const QString program = r.dir.Path("program/p.txt");
+        for (const QString& file : {beside, parent, program}) Touch(file);
+        r.Prompts().openNames = {beside, parent, program};
+        for (int i = 0; i < 3; ++i) {
+            r.Select(6, 14);
+            r.Then([](QDialog& d) { Choose(d, "sonChoice"); });
+            r.commands->AddFile();
+            const QString expected[] = {QStringLiteral("./docs/计划.txt"), "../other.txt",
+                                        "../program/p.txt"};
+            QCOMPARE(GbToQString(r.Nodes().Items[r.Nodes().Count].Attach), expected[i]);
         }
     }
 

@@ -2,10 +2,12 @@
 // scripted prompts, and a record of what the dialogs asked the window to do.
 #pragma once
 
+#include <QDir>
 #include <QStringList>
 #include <QWidget>
 
 #include "dialogs/EditorHost.h"
+#include "platform/QtText.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
 
@@ -50,6 +52,10 @@ public:
     void ApplySettings() override { calls << "ApplySettings"; }
     QString ResourceFile(const QString& relative) const override { return relative; }
     std::string SettingsFile() const override { return SettingsPathInWorkingDir(); }
+    std::vector<std::string> AttachmentFolders() const override {
+        if (!attachmentFolders.empty()) return attachmentFolders;
+        return {QStringToGb(QDir::currentPath())};
+    }
 
     MapState state;
     Settings settings;
@@ -60,6 +66,7 @@ public:
     QStringList calls;   // the window's steps the dialogs asked for, in order
     QStringList status;  // status texts shown
     bool pasteEnabled = false;
+    std::vector<std::string> attachmentFolders;  // none: the working folder
 };
 
 }  // namespace zelvane::testing

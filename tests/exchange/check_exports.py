@@ -184,6 +184,24 @@ def main():
         check(run.stdout.decode().count("节点") >= 2, "check --attachments lists the moved ones")
         tool("relink", sample, "--search", os.path.join(work, "moved"))
         tool("check", sample, "--attachments", expect=0)
+
+        # Relative attachments are looked up beside the map, whatever the working folder.
+        beside = os.path.join(work, "beside")
+        os.makedirs(os.path.join(beside, "文档"))
+        open(os.path.join(beside, "文档", "a.txt"), "w").write("a")
+        doc = json.loads(tool("export", sample, "--format", "json").stdout)
+        for node in doc["nodes"][1:]:
+            node["attach"], node["isUrl"] = "", False
+        doc["nodes"][2]["attach"] = "./文档/a.txt"
+        rel_json = os.path.join(work, "relative.json")
+        with open(rel_json, "w", encoding="utf-8") as f:
+            json.dump(doc, f, ensure_ascii=False)
+        rel_map = os.path.join(beside, "m.zelv")
+        tool("import", rel_json, "-o", rel_map)
+        tool("check", rel_map, "--attachments", expect=0)
+        tool("check", rel_map, "--attachments", "--base", work, expect=1)
+        shutil.move(beside, os.path.join(work, "beside-moved"))
+        tool("check", os.path.join(work, "beside-moved", "m.zelv"), "--attachments", expect=0)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print(f"{len(failures)} failures")

@@ -319,14 +319,15 @@ private slots:
         QCOMPARE(r.Nodes(), before);
     }
 
+    // Relative paths are made from the map's folder, not the working one.
     void attachmentsStoredRelativeOrAbsolute() {
         WorkDir dir;
         auto map = MakeMap(2, {{1, 2}});
-        map->Items[2].Attach = QStringToGb(dir.Path(QStringLiteral("docs/a.txt")));
-        SaveMap(*map, dir.Native("m.zelv"));
-        dir.WriteIni("[常规]\n打开文件=m.zelv\n");
-        QDir().mkpath(dir.Path(QStringLiteral("docs")));
-        WriteText(dir.Path(QStringLiteral("docs/a.txt")), "a");
+        map->Items[2].Attach = QStringToGb(dir.Path(QStringLiteral("maps/docs/a.txt")));
+        QDir().mkpath(dir.Path(QStringLiteral("maps/docs")));
+        SaveMap(*map, dir.Native("maps/m.zelv"));
+        dir.WriteIni("[常规]\n打开文件=maps/m.zelv\n");
+        WriteText(dir.Path(QStringLiteral("maps/docs/a.txt")), "a");
         FormRig r(dir);
         const TNodes before = r.Nodes();
         QString relative;
@@ -346,6 +347,37 @@ private slots:
         QCOMPARE(GbToQString(r.Nodes().Items[2].Attach), relative);
         r.form->Controls().undoAction->trigger();  // the relative step
         QCOMPARE(r.Nodes(), before);
+    }
+    // A map moved together with its files: relative attachments are looked
+    // up beside the map, whatever folder the program was started from.
+    void relativeAttachmentsOpenBesideTheMap() {
+        WorkDir dir;
+        auto map = MakeMap(3, {{1, 2}, {1, 3}});
+        map->Items[2].Attach = QStringToGb(QStringLiteral("./文档/a.txt"));
+        map->Items[3].Attach = QStringToGb(QStringLiteral("./gone.txt"));
+        QDir().mkpath(dir.Path(QStringLiteral("maps/文档")));
+        SaveMap(*map, dir.Native("maps/m.zelv"));
+        dir.WriteIni("[常规]\n打开文件=maps/m.zelv\n");
+        WriteText(dir.Path(QStringLiteral("maps/文档/a.txt")), "a");
+        FormRig r(dir);
+        QCOMPARE(r.Grid().CellNode[6][14], 2);
+        r.Press(6, 14, r.form->Controls().grid->ColumnWidth() - 1);
+        QCOMPARE(r.launcher.urls,
+                 QList<QUrl>{QUrl::fromLocalFile(dir.Path(QStringLiteral("maps/文档/a.txt")))});
+        QStringList missing;
+        r.prompts.onDialog = [&](QDialog& d) {
+            auto* dialog = dynamic_cast<AttachmentsDialog*>(&d);
+            QVERIFY(dialog);
+            for (int i = 0; i < dialog->MissingList->topLevelItemCount(); ++i)
+                missing << dialog->MissingList->topLevelItem(i)->text(1);
+        };
+        r.form->Controls().checkAttachmentsAction->trigger();
+        QCOMPARE(missing, QStringList{QStringLiteral("./gone.txt")});
+        // The failure names the file where the map would keep it.
+        r.Press(6, 15, r.form->Controls().grid->ColumnWidth() - 1);
+        QCOMPARE(r.prompts.launchFailures.size(), 1);
+        QVERIFY2(r.prompts.launchFailures[0].target.endsWith(QStringLiteral("maps/gone.txt")),
+                 qPrintable(r.prompts.launchFailures[0].target));
     }
 };
 

@@ -13,6 +13,8 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
+#include "settings/AttachmentPlace.h"
+#include "settings/PathHelpers.h"
 #include "store/MapFile.h"
 #include "tools/MapGenerator.h"
 #include "tools/map/Commands.h"
@@ -22,6 +24,17 @@ namespace zelvane::maptool {
 namespace {
 
 namespace fs = std::filesystem;
+
+// `--base` when given; else beside the map, then the working folder, as the
+// program looks.
+Folders LookupFolders(const std::string& mapFile, const std::string& base) {
+    std::error_code ec;
+    auto absolute = [&ec](const std::string& path) {
+        return FromNativePath(fs::absolute(path, ec).lexically_normal().string());
+    };
+    if (!base.empty()) return {absolute(base)};
+    return AttachmentFolders(absolute(mapFile), absolute("."), {});
+}
 
 // Writes beside the target and renames, so a failed write leaves no half file.
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -91,7 +104,7 @@ int GenerateExtreme(const std::string& out, unsigned seed) {
 int CheckAttachments(const std::string& file, const std::string& base) {
     auto map = MakeEmptyMap();
     LoadMapFile(*map, file);
-    const std::vector<Word> missing = MissingAttachments(*map, base.empty() ? "." : base);
+    const std::vector<Word> missing = MissingAttachments(*map, LookupFolders(file, base));
     for (Word node : missing) std::cout << NodeLine(*map, node) << "\n";
     std::cout << (missing.empty() ? "所有附件都在。"
                                   : "有" + std::to_string(missing.size()) + "个节点的附件不存在。")
@@ -105,7 +118,7 @@ int RelinkMap(const std::string& file, const std::string& folder, const std::str
     if (!fs::is_directory(folder, ec)) throw ExchangeError("“" + folder + "”不是文件夹");
     auto map = MakeEmptyMap();
     LoadMapFile(*map, file);
-    const std::string from = base.empty() ? "." : base;
+    const Folders from = LookupFolders(file, base);
     const RelinkSearch search = SearchMoved(*map, MissingAttachments(*map, from), folder, from);
     ApplyRelinks(*map, search.found);
     for (const zelvane::Relink& relink : search.found)

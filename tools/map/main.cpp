@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     int under = -1;
     check->add_flag("--attachments", attachments,
                     "list nodes whose file or folder is gone; exit 0 none, 1 some");
-    check->add_option("--base", base, "folder relative attachments start from (default: .)");
+    check->add_option("--base", base,
+                      "folder relative attachments start from (default: the map's, then .)");
     auto* dump = app.add_subcommand("dump", "print Count, Root and every record");
     dump->add_option("FILE", file)->required();
     dump->add_flag("--json", json);
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
         app.add_subcommand("relink", "find moved attachments under a folder and relink them");
     relinkMap->add_option("FILE", file)->required();
     relinkMap->add_option("--search", folder, "folder to look in")->required();
-    relinkMap->add_option("--base", base, "folder relative attachments start from (default: .)");
+    relinkMap->add_option("--base", base,
+                          "folder relative attachments start from (default: the map's, then .)");
     relinkMap->add_option("-o,--output", out, "write here instead of FILE");
 
     CLI11_PARSE(app, argc, argv);
