@@ -78,10 +78,11 @@ void ToggleWindow(QWidget& window, bool miniToTray) {
         BringBackOwnedWindows(window);
     }
     if (steps.minimise) PutAwayOwnedWindows(window);
-    if (steps.minimise && steps.hide) {
+    if (steps.minimise && (steps.hide || !WindowManagerMinimises())) {
         // Straight to hidden: on X11 an iconify request still on its way
         // to the window manager would come back after a quick restore and
-        // minimise the window again.
+        // minimise the window again. Hidden also where the window manager
+        // would leave a minimised window on the screen.
         HideMinimised(window);
     } else if (steps.minimise) {
         window.showMinimized();

@@ -22,4 +22,9 @@ void WatchMinimiseToTray(QWidget& window, std::function<bool()> miniToTray);
 // the platform has no such request. Defined per platform.
 void RequestForeground(QWidget& window);
 
+// Whether the window manager minimises windows when asked. Some do not (the
+// X window manager of weston, for one): there a toggle hides the window
+// instead, or it would stay on the screen. Defined per platform.
+bool WindowManagerMinimises();
+
 }  // namespace zelvane

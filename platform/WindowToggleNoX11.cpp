@@ -6,4 +6,6 @@ namespace zelvane {
 
 void RequestForeground(QWidget&) {}
 
+bool WindowManagerMinimises() { return true; }
+
 }  // namespace zelvane

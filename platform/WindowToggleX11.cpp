@@ -7,30 +7,63 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/WindowToggle.h"
 
 namespace zelvane {
+namespace {
+
+xcb_connection_t* XConnection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* conn, const char* name, bool onlyIfExists) {
+    auto* reply = xcb_intern_atom_reply(
+        conn, xcb_intern_atom(conn, onlyIfExists, std::strlen(name), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
+
+}  // namespace
+
+// A window manager that minimises says so in its _NET_SUPPORTED list with
+// the hidden state; one that lists no such state (or no window manager at
+// all) leaves an iconify request unanswered.
+bool WindowManagerMinimises() {
+    xcb_connection_t* conn = XConnection();
+    if (!conn) return true;  // not on X: the platform's own minimise
+    const xcb_atom_t supported = Atom(conn, "_NET_SUPPORTED", true);
+    const xcb_atom_t hidden = Atom(conn, "_NET_WM_STATE_HIDDEN", true);
+    if (supported == XCB_ATOM_NONE || hidden == XCB_ATOM_NONE) return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
+    auto* reply = xcb_get_property_reply(
+        conn, xcb_get_property(conn, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    if (!reply) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = reply->format == 32 ? xcb_get_property_value_length(reply) / 4 : 0;
+    const bool listed = std::find(atoms, atoms + count, hidden) != atoms + count;
+    std::free(reply);
+    return listed;
+}
 
 void RequestForeground(QWidget& window) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* conn = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* conn = XConnection();
     if (!conn || !window.isWindow()) return;
-
-    static const char kName[] = "_NET_ACTIVE_WINDOW";
-    auto* atom =
-        xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, sizeof kName - 1, kName), nullptr);
-    if (!atom) return;
+    const xcb_atom_t active = Atom(conn, "_NET_ACTIVE_WINDOW", false);
+    if (active == XCB_ATOM_NONE) return;
 
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = static_cast<xcb_window_t>(window.winId());
-    message.type = atom->atom;
+    message.type = active;
     message.data.data32[0] = 2;  // source: pager, i.e. the user's own request
     message.data.data32[1] = XCB_CURRENT_TIME;
-    std::free(atom);
 
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
     xcb_send_event(conn, 0, root,
