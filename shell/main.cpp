@@ -14,6 +14,7 @@
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
 #include "grid/NodeGridWidget.h"
+#include "platform/DisplayStartGuard.h"
 #include "platform/ExitHook.h"
 #include "platform/FontWarmUp.h"
 #include "platform/InstanceServer.h"
@@ -61,7 +62,7 @@ std::string ProgramDir(const char* argv0) {
 // The grid and the window handling are X11's: on a Wayland session the
 // program runs through XWayland unless the user chose a platform.
 void PreferXWayland(bool platformChosen) {
-    if (platformChosen || std::getenv("QT_QPA_PLATFORM")) return;
+    if (platformChosen) return;
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (wayland && *wayland) ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
@@ -79,7 +80,9 @@ int main(int argc, char** argv) {
         std::fputs(line.text.c_str(), stderr);
         return 2;
     }
-    PreferXWayland(line.qtPlatformChosen);
+    const char* platformVariable = std::getenv("QT_QPA_PLATFORM");
+    const bool platformChosen = line.qtPlatformChosen || (platformVariable && *platformVariable);
+    PreferXWayland(platformChosen);
     const QString socket = InstanceSocketPath();
     if (line.action != CommandLine::Action::Run) {
         const InstanceCommand command =
@@ -111,7 +114,9 @@ int main(int argc, char** argv) {
     for (const std::string& a : line.qtArgs) qtArgv.push_back(const_cast<char*>(a.c_str()));
     int qtArgc = static_cast<int>(qtArgv.size());
     qtArgv.push_back(nullptr);
+    DisplayStartGuard displayStart(DisplayStartHint(platformChosen));
     ZelvaneApplication app(qtArgc, qtArgv.data());
+    displayStart.Release();
     // One instance per user; the running one is brought to the front.
     if (!first) {
         QtPrompts(nullptr).Warning(QStringLiteral("程序已经运行！"));
