@@ -1,6 +1,7 @@
 #include "platform/WindowToggle.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -20,6 +21,14 @@ constexpr char kHiddenMinimised[] = "zelvaneHiddenMinimised";
 WindowShowState ShowStateOf(const QWidget& window) {
     const bool hidden = !window.isVisible();
     return {window.isMinimized() || (hidden && window.property(kHiddenMinimised).toBool()), hidden};
+}
+
+// A minimised window that can be shown again by the program itself. On
+// Wayland only the desktop brings a minimised window back (its task bar);
+// some X window managers leave it on the screen instead.
+bool MinimiseComesBack() {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
+    return WindowManagerMinimises();
 }
 
 void HideMinimised(QWidget& window) {
@@ -78,11 +87,11 @@ void ToggleWindow(QWidget& window, bool miniToTray) {
         BringBackOwnedWindows(window);
     }
     if (steps.minimise) PutAwayOwnedWindows(window);
-    if (steps.minimise && (steps.hide || !WindowManagerMinimises())) {
+    if (steps.minimise && (steps.hide || !MinimiseComesBack())) {
         // Straight to hidden: on X11 an iconify request still on its way
         // to the window manager would come back after a quick restore and
-        // minimise the window again. Hidden also where the window manager
-        // would leave a minimised window on the screen.
+        // minimise the window again. Hidden also where minimised would not
+        // come back at the next toggle.
         HideMinimised(window);
     } else if (steps.minimise) {
         window.showMinimized();
