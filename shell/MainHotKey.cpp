@@ -33,7 +33,7 @@ bool OnWayland() {
     return wayland && *wayland;
 }
 
-bool GrabKey(MainWindow& window) {
+HotKeyResult GrabKey(MainWindow& window) {
     GlobalHotKey* key = FindHotKey(window);
     if (!key) {
         key = new GlobalHotKey(&window);
@@ -44,7 +44,7 @@ bool GrabKey(MainWindow& window) {
             key, &GlobalHotKey::activated, &window, [&window] { ToggleMainWindow(window); },
             Qt::QueuedConnection);
     }
-    return key->Register(window.Config().HotKey) == HotKeyResult::Registered;
+    return key->Register(window.Config().HotKey);
 }
 
 void BindPortal(MainWindow& window, PortalShortcuts& portal) {
@@ -57,13 +57,25 @@ void BindPortal(MainWindow& window, PortalShortcuts& portal) {
 // word on the terminal of how to get one from the desktop instead.
 void PortalAnswered(MainWindow& window, bool ok, const QString& why) {
     if (ok || window.Config().HotKey == 0) return;
-    const bool grabbed = GrabKey(window);
+    const char* x11 = "";
+    switch (GrabKey(window)) {
+        case HotKeyResult::Registered:
+            x11 = ", the X11 hot key works only while an X11 window has the focus";
+            break;
+        case HotKeyResult::Unsupported:
+            x11 = " and there is no X11 hot key on a Wayland display";
+            break;
+        case HotKeyResult::UnknownKey:
+            x11 = " and the key has no X11 hot key";
+            break;
+        case HotKeyResult::Taken:
+            x11 = " and the X11 hot key is held by another program";
+            break;
+    }
     std::fprintf(stderr,
                  "zelvane: no global hot key from the desktop portal (%s)%s; bind the command "
                  "\"zelvane --toggle\" to a key in the desktop's keyboard settings\n",
-                 qPrintable(why),
-                 grabbed ? ", the X11 hot key works only while an X11 window has the focus"
-                         : " and the X11 hot key is held by another program");
+                 qPrintable(why), x11);
 }
 
 void StartPortal(MainWindow& window) {
@@ -96,7 +108,7 @@ bool RegisterMainHotKey(MainWindow& window) {
         RegisterThroughPortal(window);
         return true;
     }
-    return GrabKey(window);
+    return GrabKey(window) == HotKeyResult::Registered;
 }
 
 void UnregisterMainHotKey(MainWindow& window) {
