@@ -4,16 +4,18 @@
 # folder as a launcher does.
 #   wayland.sh CASE PROGRAM_DIR QT_PLUGIN_DIR
 # CASE session: no platform chosen: the window maps on XWayland, nothing is
-# said about the platform, --toggle and the hot key hide and show it, --quit
-# ends it with status 0 and the settings are written under the home.
+# said about the platform, --toggle and the hot key take it off weston's
+# screen and bring it back, --quit ends it with status 0 and the settings are
+# written under the home.
 # CASE chosen: QT_QPA_PLATFORM=wayland (or -platform wayland) chosen by the
 # user is kept: without Qt's Wayland platform the program ends at once with
-# status 1 and says which platform is missing; with it, the window is not on
-# XWayland and --quit ends the program.
+# status 1 and says which platform is missing; with it, the window is on
+# weston's screen and not on XWayland, and --toggle hides and shows it.
+# What is on the screen is read from weston's own scene graph (weston-debug).
 # With SCREENSHOTS=DIR, pictures of weston's screen and of the window go there.
 set -euo pipefail
 case=$1 prog_dir=$2 qt_plugins=$3
-for tool in weston Xwayland xdotool xwininfo xprop; do
+for tool in weston weston-debug Xwayland xdotool xwininfo xprop; do
   command -v $tool > /dev/null || { echo "SKIP: $tool missing"; exit 77; }
 done
 
@@ -60,9 +62,10 @@ unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
 # weston with XWayland. It reports the X display it listens on; XWayland
 # itself starts with the first X client.
 socket=wayland-zelvane
-options=(--backend=headless-backend.so --xwayland --socket=$socket --width=1024 --height=768)
-# Pictures need a renderer and weston's screenshooter, a privileged client.
-[ -n "${SCREENSHOTS:-}" ] && options+=(--use-pixman --debug)
+options=(--backend=headless-backend.so --xwayland --socket=$socket --width=1024 --height=768
+  --debug)  # the scene graph, and the screenshooter, a privileged client
+# Pictures need a renderer.
+[ -n "${SCREENSHOTS:-}" ] && options+=(--use-pixman)
 weston "${options[@]}" > "$work/weston.log" 2>&1 &
 weston_pid=$!
 wayland_up() { [ -S "$XDG_RUNTIME_DIR/$socket" ] || ! kill -0 $weston_pid; }
@@ -84,6 +87,12 @@ main_window() { xdotool search --onlyvisible --name ' - Zelvane0\.91$' 2> /dev/n
 is_viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 is_unmapped() { xwininfo -id "$1" | grep -q 'Map State: IsUnMapped'; }
 running() { kill -0 "$app_pid" 2> /dev/null; }
+# on_screen: weston shows a view of the main window (XWayland's or the
+# program's own Wayland surface).
+on_screen() {
+  timeout 10 weston-debug scene-graph 2> /dev/null | grep -q "top-level window '.* - Zelvane0\.91'"
+}
+off_screen() { ! on_screen; }
 # ends_with STATUS: the program ends, within 20 s, with that exit status.
 ends_with() {
   for _ in $(seq 200); do running || break; sleep 0.1; done
@@ -110,22 +119,28 @@ case $case in
     [ "$(xdotool getwindowname "$win")" = "示例地图 - Zelvane0.91" ] \
       || fail "caption: $(xdotool getwindowname "$win")"
     wait_for "the window to be shown" 10 is_viewable "$win"
+    wait_for "the window on weston's screen" 10 on_screen
     screenshot shown
     [ -n "${SCREENSHOTS:-}" ] && import -window "$win" "$SCREENSHOTS/window.png"
     # weston's window manager leaves minimise requests unanswered: the toggle
     # has to take the window off the screen all the same.
     "$zelvane" --toggle || fail "--toggle failed"
     wait_for "--toggle to hide the window" 10 is_unmapped "$win"
-    [ -n "${SCREENSHOTS:-}" ] && sleep 1  # weston's next frame
+    wait_for "--toggle to take the window off weston's screen" 10 off_screen
+    [ -n "${SCREENSHOTS:-}" ] && sleep 1  # after weston's fade-out
     screenshot hidden
     "$zelvane" --toggle || fail "--toggle failed"
     wait_for "--toggle to show the window" 10 is_viewable "$win"
+    wait_for "--toggle to bring the window back on weston's screen" 10 on_screen
     # The hot key (Alt+W) through the X11 grab: the window that comes back
     # was unmapped, so the key cannot have reached it through the focus.
+    # xdotool's keys enter the X server directly; keys from the keyboard reach
+    # XWayland only while weston gives one of its windows the focus.
     xdotool key --clearmodifiers alt+w
     wait_for "the hot key to hide the window" 10 is_unmapped "$win"
     xdotool key --clearmodifiers alt+w
     wait_for "the hot key to show the window" 10 is_viewable "$win"
+    wait_for "the hot key to bring the window back on weston's screen" 10 on_screen
     "$zelvane" --quit || fail "--quit failed"
     ends_with 0
     ini=$HOME/.config/zelvane/zelvane.ini
@@ -154,13 +169,21 @@ case $case in
         grep -q '"wayland"' "$work/err.log" || fail "no word of the platform: $(cat "$work/err.log")"
         grep -q '^zelvane: .*QT_QPA_PLATFORM' "$work/err.log" || fail "no hint: $(cat "$work/err.log")"
       else
-        # On Wayland itself: the program serves other starts once its window
-        # is up, and no window of it is on XWayland.
-        wait_for "the program's window" 30 test -S "$XDG_RUNTIME_DIR/zelvane.socket"
-        running || fail "the program ended"
+        # On Wayland itself, not on XWayland. A minimised Wayland window
+        # comes back only through the desktop: the toggle hides it instead.
+        wait_for "the window on weston's screen" 30 on_screen
+        wait_for "the program to serve other starts" 10 test -S "$XDG_RUNTIME_DIR/zelvane.socket"
         [ -z "$(main_window)" ] || fail "the window is on XWayland"
+        screenshot wayland-$how
+        "$zelvane" --toggle || fail "--toggle failed"
+        wait_for "--toggle to take the window off weston's screen" 10 off_screen
+        "$zelvane" --toggle || fail "--toggle failed"
+        wait_for "--toggle to bring the window back on weston's screen" 10 on_screen
         "$zelvane" --quit || fail "--quit failed"
         ends_with 0
+        # No portal here, and no X11 grab on Wayland: the note says so.
+        grep -q 'there is no X11 hot key on a Wayland display; bind the command "zelvane --toggle"' \
+          "$work/err.log" || fail "note: $(cat "$work/err.log")"
       fi
     done
     ;;
