@@ -66,6 +66,9 @@ options=(--backend=headless-backend.so --xwayland --socket=$socket --width=1024 
   --debug)  # the scene graph, and the screenshooter, a privileged client
 # Pictures need a renderer.
 [ -n "${SCREENSHOTS:-}" ] && options+=(--use-pixman)
+# The folder of X sockets, which X servers make on a fresh machine; weston
+# does not, and would have no X display.
+mkdir -p -m 1777 /tmp/.X11-unix
 weston "${options[@]}" > "$work/weston.log" 2>&1 &
 weston_pid=$!
 wayland_up() { [ -S "$XDG_RUNTIME_DIR/$socket" ] || ! kill -0 $weston_pid; }
