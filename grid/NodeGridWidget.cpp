@@ -27,8 +27,9 @@ NodeGridWidget::NodeGridWidget(MapState& state, const Settings& settings, QWidge
 
 void NodeGridWidget::ApplyGeometry() {
     columnWidth_ = settings_.NodeWidth + kRunAreaWidth;
-    nameFont_ = FontForCellHeight(font(), 17);
-    infoFont_ = FontForCellHeight(font(), 15);
+    // Fitting the fonts loads font engines: done at the first paint, so the
+    // window is on the screen while they load.
+    fontsFitted_ = false;
     setFixedSize(columnWidth_ * kGridCols + 2 * kGridBorder,
                  kRowHeight * kGridRows + 2 * kGridBorder);
     update();
@@ -55,6 +56,11 @@ void NodeGridWidget::SetPictures(const QPixmap& url, const QPixmap& noIcon) {
 }
 
 void NodeGridWidget::PaintGrid(QPainter& p, const QRect& exposed) {
+    if (!fontsFitted_) {
+        nameFont_ = FontForCellHeight(font(), 17);
+        infoFont_ = FontForCellHeight(font(), 15);
+        fontsFitted_ = true;
+    }
     const CellPaintContext ctx{state_.grid,
                                state_.Nodes(),
                                {ToQColor(settings_.BackColor), ToQColor(settings_.LineColor),

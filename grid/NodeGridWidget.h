@@ -64,6 +64,7 @@ private:
     int columnWidth_ = 138;
     bool keyFocus_ = false;
     QFont nameFont_, infoFont_;
+    bool fontsFitted_ = false;
     QPixmap urlPicture_, noIconPicture_;
     AttachInfoCache attachInfo_;
     CellFaceCache faces_;

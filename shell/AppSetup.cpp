@@ -30,6 +30,13 @@ void SetUpApplication(QApplication& app) {
     // before its first glyph, and no crisper for it.
     font.setHintingPreference(QFont::PreferFullHinting);
     app.setFont(font);
+    app.setApplicationName(QStringLiteral("Zelvane"));
+    // The interface is Chinese: Qt's own buttons and dialogs, and the type
+    // names of files, whatever the user's locale. Costs about 0.2 ms.
+    UseChineseInterface(app);
+}
+
+void SetApplicationIcon(QApplication& app) {
     // Every size up to 128 pixels, so that the icon is sharp at scale 2 too.
     QIcon icon;
     icon.addFile(QStringLiteral(":/zelvane16.png"), QSize(16, 16));
@@ -37,10 +44,6 @@ void SetUpApplication(QApplication& app) {
     for (int size : {48, 64, 128})
         icon.addFile(QStringLiteral(":/zelvane%1.png").arg(size), QSize(size, size));
     app.setWindowIcon(icon);
-    app.setApplicationName(QStringLiteral("Zelvane"));
-    // The interface is Chinese: Qt's own buttons and dialogs, and the type
-    // names of files, whatever the user's locale. Costs about 0.2 ms.
-    UseChineseInterface(app);
 }
 
 std::string StartMapPathFor(const RunPaths& paths, const std::string& startMap) {

@@ -7,8 +7,12 @@ class QApplication;
 
 namespace zelvane {
 
-// A font with Chinese glyphs for every widget, and the program's icon.
+// A font with Chinese glyphs for every widget, and the Chinese interface.
 void SetUpApplication(QApplication& app);
+
+// The program's icon for its windows. Decoding its pictures takes a
+// millisecond or more: the program sets it once its window is painted.
+void SetApplicationIcon(QApplication& app);
 
 // The map the settings in the working directory name, as a native path, or
 // empty when they name none. Plain C++: it runs on the thread that reads the

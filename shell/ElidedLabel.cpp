@@ -17,7 +17,7 @@ void ElidedLabel::setText(const QString& text) {
     line.replace(u'\n', u' ').replace(u'\r', u' ');
     if (line == text_) return;
     text_ = line;
-    UpdateToolTip();
+    ToolTipWhenShown();
     update();
 }
 
@@ -40,6 +40,7 @@ QSize ElidedLabel::sizeHint() const {
 QSize ElidedLabel::minimumSizeHint() const { return QSize(0, fontMetrics().height()); }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
+    if (tipStale_) UpdateToolTip();
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(contentsRect(), int(alignment_) | Qt::TextSingleLine, shownText());
@@ -47,14 +48,26 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    UpdateToolTip();
+    ToolTipWhenShown();
 }
 
 void ElidedLabel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) UpdateToolTip();
+    if (event->type() == QEvent::FontChange) ToolTipWhenShown();
 }
 
-void ElidedLabel::UpdateToolTip() { setToolTip(shownText() == text_ ? QString() : text_); }
+void ElidedLabel::UpdateToolTip() {
+    tipStale_ = false;
+    setToolTip(shownText() == text_ ? QString() : text_);
+}
+
+void ElidedLabel::ToolTipWhenShown() {
+    // Measuring loads the font: a hidden label (the window still being
+    // built) waits for its first paint.
+    if (isVisible())
+        UpdateToolTip();
+    else
+        tipStale_ = true;
+}
 
 }  // namespace zelvane

@@ -26,7 +26,9 @@ protected:
 
 private:
     void UpdateToolTip();
+    void ToolTipWhenShown();
     QString text_;
+    bool tipStale_ = false;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
 };
 

@@ -1,13 +1,10 @@
 #include "shell/MainHotKey.h"
 
-#include <QPointer>
 #include <cstdio>
 #include <cstdlib>
 
-#include "grid/NodeGridWidget.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/PortalShortcuts.h"
-#include "shell/InstanceCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 
@@ -16,7 +13,6 @@ namespace {
 
 const QString kHotKeyName = QStringLiteral("MainHotKey");
 const QString kPortalName = QStringLiteral("MainHotKeyPortal");
-const QString kPortalWaiting = QStringLiteral("MainHotKeyPortalWaiting");
 
 GlobalHotKey* FindHotKey(MainWindow& window) {
     return window.findChild<GlobalHotKey*>(kHotKeyName, Qt::FindDirectChildrenOnly);
@@ -88,17 +84,11 @@ void StartPortal(MainWindow& window) {
     BindPortal(window, *portal);
 }
 
+// The window registers its hot key once its first frame is up, so the
+// session bus and the portal's round trips never delay that frame.
 void RegisterThroughPortal(MainWindow& window) {
     if (PortalShortcuts* portal = FindPortal(window)) return BindPortal(window, *portal);
-    if (window.findChild<QObject*>(kPortalWaiting, Qt::FindDirectChildrenOnly)) return;
-    // The session bus and the portal's round trips wait until the first
-    // frame is up; the settings of that moment are bound.
-    auto* waiting = new QObject(&window);
-    waiting->setObjectName(kPortalWaiting);
-    AfterFirstPaint(*window.Controls().grid, [&window, w = QPointer<QObject>(waiting)] {
-        delete w.data();
-        StartPortal(window);
-    });
+    StartPortal(window);
 }
 
 }  // namespace

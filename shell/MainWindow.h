@@ -65,7 +65,8 @@ public:
     ~MainWindow() override;
 
     // Start-up and shutdown.
-    void StartUp();       // settings, tray icon, hot key, the last map
+    void StartUp();       // settings, the last map; tray icon and hot key after the first paint
+    bool DesktopHooksReady() const { return desktopHooksReady_; }  // tray icon and hot key set up
     bool ConfirmClose();  // saves or asks to; true: the window may close
     void ShutDown();      // writes the exit settings; runs once
     // The session ends (a signal, the session manager, the display gone, or
@@ -266,6 +267,7 @@ private:
     ShellLauncher* launcher_ = nullptr;
     SoundPlayer* sound_ = nullptr;
     QString programDir_;
+    bool desktopHooksReady_ = false;
     MapPreload* preload_ = nullptr;
     const RunPaths* paths_ = nullptr;
     std::string startMap_;

@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPixmap>
 #include <QStringList>
+#include <QTimer>
+#include <memory>
+#include <utility>
 
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
@@ -18,6 +21,7 @@
 #include "settings/PathHelpers.h"
 #include "settings/RunPaths.h"
 #include "shell/MainHotKey.h"
+#include "shell/InstanceCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 #include "store/BackupStore.h"
@@ -88,15 +92,25 @@ void MainWindow::LoadPictures() {
 
 void MainWindow::StartUp() {
     LoadPictures();
-    SetUpTrayIcon(*this);
     Guarded([this] { LoadSettings(settings_, SettingsFile()); });
     if (paths_) {
         // A relative map path names a file beside the settings file.
         settings_.FileName = AbsoluteMapPath(settings_.FileName, FolderOf(paths_->settingsFile));
         if (!startMap_.empty()) settings_.FileName = FromNativePath(startMap_);
     }
-    RegisterMainHotKey(*this);  // a combination held elsewhere fails silently
-    ApplyShowTray(*this);
+    // Neither shows in the first frame, and both wait on the desktop (the
+    // tray's owner, the X server, the portal): they come once the window is
+    // on the screen, or after a second should it never paint.
+    auto hooks = std::make_shared<bool>(false);
+    auto setUpHooks = [this, hooks] {
+        if (std::exchange(*hooks, true)) return;
+        SetUpTrayIcon(*this);
+        RegisterMainHotKey(*this);  // a combination held elsewhere fails silently
+        ApplyShowTray(*this);
+        desktopHooksReady_ = true;
+    };
+    AfterFirstPaint(*ui_.grid, setUpHooks);
+    QTimer::singleShot(1000, this, setUpHooks);
     ui_.grid->ApplyGeometry();
     PlaceGrid();
     ShowNoticeLeft();

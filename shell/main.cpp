@@ -133,7 +133,10 @@ int main(int argc, char** argv) {
     if (!firstStartError.empty()) form.Warning("无法写入示例地图：" + firstStartError);
     form.show();
     // Nothing the first frame does not show is done before it.
-    AfterFirstPaint(*form.Controls().grid, [&form, socket] { ServeOtherInstances(form, socket); });
+    AfterFirstPaint(*form.Controls().grid, [&app, &form, socket] {
+        SetApplicationIcon(app);
+        ServeOtherInstances(form, socket);
+    });
     // The end of the session saves the map as closing the window does.
     SignalNotifier endSignals;
     QObject::connect(&endSignals, &SignalNotifier::received, &form, [&form] {

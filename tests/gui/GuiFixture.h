@@ -191,6 +191,8 @@ struct FormRig {
         form->StartUp();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        // The tray icon and the hot key come with the first paint.
+        QTRY_VERIFY_WITH_TIMEOUT(form->DesktopHooksReady(), 5000);
     }
     GridState& Grid() { return form->State().grid; }
     TNodes& Nodes() { return form->State().Nodes(); }
