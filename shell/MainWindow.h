@@ -65,8 +65,9 @@ public:
     ~MainWindow() override;
 
     // Start-up and shutdown.
-    void StartUp();       // settings, the last map; tray icon and hot key after the first paint
-    bool DesktopHooksReady() const { return desktopHooksReady_; }  // tray icon and hot key set up
+    // Settings and the last map; the tray icon and the hot key follow the first paint.
+    void StartUp();
+    bool DesktopHooksReady() const { return desktopHooksReady_; }
     bool ConfirmClose();  // saves or asks to; true: the window may close
     void ShutDown();      // writes the exit settings; runs once
     // The session ends (a signal, the session manager, the display gone, or
