@@ -57,7 +57,7 @@ std::string DisplayStartHint(bool platformChosen) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         return "zelvane: no X11 display to show the window on (DISPLAY is not set); on a "
-               "Wayland desktop the program needs XWayland";
+               "Wayland desktop the program needs XWayland, or else Qt's Wayland platform";
     return std::string("zelvane: the window cannot be shown on the X11 display \"") + display +
            "\"";
 }

@@ -60,11 +60,12 @@ std::string ProgramDir(const char* argv0) {
 }
 
 // The grid and the window handling are X11's: on a Wayland session the
-// program runs through XWayland unless the user chose a platform.
+// program runs through XWayland unless the user chose a platform, and on
+// Wayland itself only where there is no XWayland.
 void PreferXWayland(bool platformChosen) {
     if (platformChosen) return;
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (wayland && *wayland) ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (wayland && *wayland) ::setenv("QT_QPA_PLATFORM", "xcb;wayland", 1);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 # user is kept: without Qt's Wayland platform the program ends at once with
 # status 1 and says which platform is missing; with it, the window is on
 # weston's screen and not on XWayland, and --toggle hides and shows it.
+# CASE no-xwayland: no platform chosen and no X display: as chosen, the
+# program on Wayland itself when Qt's Wayland platform is there.
 # What is on the screen is read from weston's own scene graph (weston-debug).
 # With SCREENSHOTS=DIR, pictures of weston's screen and of the window go there.
 set -euo pipefail
@@ -157,20 +159,22 @@ case $case in
     [ ! -s "$work/other.log" ] || fail "said on the terminal: $(cat "$work/other.log")"
     [ ! -s "$work/out.log" ] || fail "said on the terminal: $(cat "$work/out.log")"
     ;;
-  chosen)
+  chosen | no-xwayland)
     have_plugin=0
     ls "$qt_plugins"/platforms/libqwayland* > /dev/null 2>&1 && have_plugin=1
-    for how in environment argument; do
-      if [ $how = environment ]; then
-        QT_QPA_PLATFORM=wayland "$zelvane" > "$work/out.log" 2> "$work/err.log" &
-      else
-        "$zelvane" -platform wayland > "$work/out.log" 2> "$work/err.log" &
-      fi
+    hows="environment argument" missing='"wayland"' hint='QT_QPA_PLATFORM or -platform'
+    [ $case = no-xwayland ] && hows=no-display missing='"xcb"' hint='needs XWayland, or else'
+    for how in $hows; do
+      case $how in
+        environment) QT_QPA_PLATFORM=wayland "$zelvane" > "$work/out.log" 2> "$work/err.log" & ;;
+        argument) "$zelvane" -platform wayland > "$work/out.log" 2> "$work/err.log" & ;;
+        no-display) env -u DISPLAY "$zelvane" > "$work/out.log" 2> "$work/err.log" & ;;
+      esac
       app_pid=$!
       if [ $have_plugin = 0 ]; then
         ends_with 1
-        grep -q '"wayland"' "$work/err.log" || fail "no word of the platform: $(cat "$work/err.log")"
-        grep -q '^zelvane: .*QT_QPA_PLATFORM' "$work/err.log" || fail "no hint: $(cat "$work/err.log")"
+        grep -q "$missing" "$work/err.log" || fail "no word of the platform: $(cat "$work/err.log")"
+        grep -q "^zelvane: .*$hint" "$work/err.log" || fail "no hint: $(cat "$work/err.log")"
       else
         # On Wayland itself, not on XWayland. A minimised Wayland window
         # comes back only through the desktop: the toggle hides it instead.
