@@ -47,6 +47,14 @@ results="$WORK/results"
 : >"$results"
 quietly() { { "$@" 2>/dev/null || true; } | tail -1 >>"$results"; }
 (cd "$app" && quietly $watch --label zelvane-1023 -- ./zelvane)
+# The same map opened by the program as installed, with its settings under a fresh home.
+prefix="$WORK/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+mkdir -p "$WORK/home/.config/zelvane"
+printf '[常规]\r\n打开文件=%s\r\n音效=0\r\n' "$app/full.zelv" |
+  iconv -f UTF-8 -t GB18030 >"$WORK/home/.config/zelvane/zelvane.ini"
+(cd "$WORK/home" && HOME="$WORK/home" XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_STATE_HOME= \
+  quietly $watch --label zelvane-installed -- "$prefix/bin/zelvane")
 quietly $watch --label minimal-qt -- "$build/bench/peers/minimal-qt-window"
 quietly $watch --label vym-empty -- vym --locale en
 quietly $watch --label vym-1000 -- vym --locale en "$WORK/tree.vym"
@@ -57,3 +65,5 @@ awk 'NR == 1 { base_map = $2; base_quiet = $5; base_rss = $8; base_pss = $11 }
          $1, $2, $3, $4, $2 / base_map, $5, $6, $7, $5 / base_quiet, $8, $8 / base_rss, $11, $11 / base_pss }' "$results"
 awk 'NR == 1 { m = $2; q = $5; r = $8 } $1 == "minimal-qt" {
        printf "targets: window within 1.5x of minimal Qt: %.2fx; quiet %.0f ms after the window (within 100 ms); memory at most 2x minimal Qt: %.2fx\n", m / $2, q - m, r / $8 }' "$results"
+awk '$1 == "zelvane-installed" { i = $2 } $1 == "minimal-qt" { m = $2 }
+     END { if (i && m) printf "installed layout: window within 1.5x of minimal Qt: %.2fx\n", i / m }' "$results"
