@@ -45,9 +45,10 @@ if(ZELVANE_HOME_PAGE)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZELVANE_HOME_PAGE})
 endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The X11 platform plugin of Qt is a package of its own; fonts with Chinese
-# glyphs make the interface legible.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The X11 platform plugin of Qt is a package of its own; Graphviz's library
+# is loaded only when a picture is drawn, so dpkg-shlibdeps does not see it;
+# fonts with Chinese glyphs make the interface legible.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libgvc6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -41,7 +41,7 @@ command -v dpkg-deb > /dev/null || { echo "SKIP: no dpkg-deb"; exit 77; }
   || fail "cpack: $(cat "$work/cpack.log")"
 deb=$(ls "$work"/deb/zelvane_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins libgvc6 libxml2; do
   [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 dpkg-deb -c "$deb" > "$work/contents"
