@@ -17,7 +17,7 @@ cleanup() {
   for pid in "${PIDS[@]}"; do kill -9 "$pid" 2> /dev/null || true; done
   x_server_stop
   wait 2> /dev/null || true
-  rm -rf "$WORK"
+  rm -rf "$WORK" 2>/dev/null || { sleep 1; rm -rf "$WORK" 2>/dev/null || true; }
 }
 trap cleanup EXIT
 

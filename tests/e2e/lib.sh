@@ -8,7 +8,9 @@ cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   x_server_stop 2>/dev/null || true
   wait 2>/dev/null || true
-  rm -rf "$work"
+  # A program started through the desktop is no child of ours and may still
+  # be writing its settings as it ends: try again rather than fail a passed test.
+  rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null || true; }
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; echo "--- program log" >&2; cat "$work/log" >&2 2>/dev/null || true; exit 1; }

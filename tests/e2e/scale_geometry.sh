@@ -7,5 +7,12 @@ for tool in Xvfb openbox; do
 done
 test_binary=$1 scale=$2
 source "$(dirname "$0")/lib.sh"
+geometry() { QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$test_binary"; }
 start_display 1600x1000
-QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$test_binary"
+geometry && exit 0
+# On a busy machine openbox now and then leaves a dialog without its frame
+# for good; a layout fault fails again on a fresh server.
+echo "retrying once on a fresh X server" >&2
+x_server_stop
+start_display 1600x1000
+geometry

@@ -34,7 +34,7 @@ cleanup() {
     kill -9 "$weston_pid" $children
   fi
   wait
-  rm -rf "$work"
+  rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null || true; }
 }
 trap cleanup EXIT
 fail() {
