@@ -24,7 +24,7 @@ xcb_connection_t* XConnection() {
 xcb_atom_t Atom(xcb_connection_t* conn, const char* name, bool onlyIfExists) {
     auto* reply = xcb_intern_atom_reply(
         conn, xcb_intern_atom(conn, onlyIfExists, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
 }
