@@ -13,8 +13,24 @@ class FontWarmUp {
 public:
     FontWarmUp();
     ~FontWarmUp();  // waits for the thread, long finished by then
+    void Wait();    // the same, earlier; from one thread only
     FontWarmUp(const FontWarmUp&) = delete;
     FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+private:
+    std::thread thread_;
+};
+
+// Once the application object exists: Qt's list of the installed fonts, made
+// from fontconfig's, filled on another thread while the window is built
+// (QFontDatabase may be used from any thread). Made after the application
+// object and so gone before it.
+class QtFontListWarmUp {
+public:
+    explicit QtFontListWarmUp(FontWarmUp& configuration);
+    ~QtFontListWarmUp();
+    QtFontListWarmUp(const QtFontListWarmUp&) = delete;
+    QtFontListWarmUp& operator=(const QtFontListWarmUp&) = delete;
 
 private:
     std::thread thread_;

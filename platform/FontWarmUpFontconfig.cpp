@@ -1,5 +1,8 @@
 #include <fontconfig/fontconfig.h>
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #include <system_error>
 
 #include "platform/FontWarmUp.h"
@@ -16,7 +19,24 @@ FontWarmUp::FontWarmUp() {
     }
 }
 
-FontWarmUp::~FontWarmUp() {
+FontWarmUp::~FontWarmUp() { Wait(); }
+
+void FontWarmUp::Wait() {
+    if (thread_.joinable()) thread_.join();
+}
+
+QtFontListWarmUp::QtFontListWarmUp(FontWarmUp& configuration) {
+    try {
+        thread_ = std::thread([&configuration] {
+            configuration.Wait();  // fontconfig's own set-up first, done once
+            QFontDatabase::families();
+        });
+    } catch (const std::system_error&) {
+        // No thread: Qt fills its list when the window first measures text.
+    }
+}
+
+QtFontListWarmUp::~QtFontListWarmUp() {
     if (thread_.joinable()) thread_.join();
 }
 

@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
         SendToRunningInstance(socket, {InstanceCommand::Show, {}});
         return 0;
     }
+    QtFontListWarmUp fontList(fonts);
     SetUpApplication(app);
     MainWindowDeps deps;
     deps.preload = &preload;

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     zelvane::MapPreload preload(zelvane::StartMapPath);
     int qargc = 1;
     QApplication app(qargc, argv);
+    zelvane::QtFontListWarmUp fontList(fonts);
     FirstPaint probe;
     auto phase = [](const char* name) {
         std::fprintf(stderr, "%-8s %.1f ms\n", name, (NowNs() - g_t0) / 1e6);
