@@ -2,7 +2,6 @@
 
 #include <QFontDatabase>
 #include <QStringList>
-
 #include <system_error>
 
 #include "platform/FontWarmUp.h"
