@@ -8,8 +8,6 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QTimer>
-#include <memory>
-#include <utility>
 
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
@@ -101,9 +99,8 @@ void MainWindow::StartUp() {
     // Neither shows in the first frame, and both wait on the desktop (the
     // tray's owner, the X server, the portal): they come once the window is
     // on the screen, or after a second should it never paint.
-    auto hooks = std::make_shared<bool>(false);
-    auto setUpHooks = [this, hooks] {
-        if (std::exchange(*hooks, true)) return;
+    auto setUpHooks = [this] {
+        if (desktopHooksReady_) return;  // the paint or the timer came first
         SetUpTrayIcon(*this);
         RegisterMainHotKey(*this);  // a combination held elsewhere fails silently
         ApplyShowTray(*this);

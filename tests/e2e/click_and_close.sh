@@ -9,13 +9,6 @@ map_tool=$(realpath "$2")
 source "$(dirname "$0")/lib.sh"
 copy_program "$program_dir" "$map_tool"
 
-sons() {  # the root's son list, as "a b c"
-  "$map_tool" dump --json "$1" | python3 -c '
-import json, sys
-m = json.load(sys.stdin)
-node = next(n for n in m["nodes"] if n["index"] == m["root"])
-print(" ".join(str(e["node"]) for e in node["sons"]["entries"]))'
-}
 read -r a b c rest <<<"$(sons e2e.zelv)"
 [ -n "$c" ] || fail "the sample root needs three sons"
 

@@ -24,14 +24,7 @@ cat >"$work/bookmarks.html" <<'HTML'
 </DL><p>
 HTML
 json() { "$map_tool" dump --json "$1"; }
-root_sons() {
-  json "$1" | python3 -c '
-import json, sys
-m = json.load(sys.stdin)
-node = next(n for n in m["nodes"] if n["index"] == m["root"])
-print(len(node["sons"]["entries"]))'
-}
-sons_before=$(root_sons e2e.zelv)
+sons_before=$(sons e2e.zelv | wc -w)
 json e2e.zelv >"$work/before.json"
 
 start_display 1280x800

@@ -37,13 +37,7 @@ PY
 rm -f e2e.zelv
 "$map_tool" import map.json -o e2e.zelv >/dev/null || fail "could not make the map"
 
-sons() {  # the root's son list, as "a b c"
-  "$map_tool" dump --json e2e.zelv | python3 -c '
-import json, sys
-m = json.load(sys.stdin)
-print(" ".join(str(e["node"]) for e in m["nodes"][m["root"]]["sons"]["entries"]))'
-}
-[ "$(sons)" = "2 3 4" ] || fail "the map's root has the sons '$(sons)'"
+[ "$(sons e2e.zelv)" = "2 3 4" ] || fail "the map's root has the sons '$(sons e2e.zelv)'"
 
 start_display 1280x800
 ./zelvane >"$work/log" 2>&1 &
@@ -73,6 +67,6 @@ keys Escape Tab Right Down Return Return
 keys alt+F4
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "the program did not end after Alt+F4"
-got=$(sons)
+got=$(sons e2e.zelv)
 [ "$got" = "3 2 4" ] || fail "root's sons are '$got', expected '3 2 4'"
 echo "ok: launched by pinyin initials; root's sons 2 3 4 -> $got"

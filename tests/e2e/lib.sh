@@ -28,6 +28,15 @@ copy_program() {
   printf '[常规]\n打开文件=e2e.zelv\n音效=0\n' | iconv -f UTF-8 -t GB18030 >zelvane.ini
 }
 
+# sons MAP: the root's son list, as "a b c" (with $map_tool, the map tool).
+sons() {
+  "$map_tool" dump --json "$1" | python3 -c '
+import json, sys
+m = json.load(sys.stdin)
+node = next(n for n in m["nodes"] if n["index"] == m["root"])
+print(" ".join(str(e["node"]) for e in node["sons"]["entries"]))'
+}
+
 # start_display WIDTHxHEIGHT: Xvfb on a free display, then openbox.
 source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 start_display() {

@@ -24,13 +24,6 @@ source "$(dirname "$0")/lib.sh"
 copy_program "$program_dir" "$map_tool"
 export XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data
 
-sons() {  # the root's son list, as "a b c"
-  "$map_tool" dump --json "$1" | python3 -c '
-import json, sys
-m = json.load(sys.stdin)
-node = next(n for n in m["nodes"] if n["index"] == m["root"])
-print(" ".join(str(e["node"]) for e in node["sons"]["entries"]))'
-}
 read -r a b c rest <<<"$(sons e2e.zelv)"
 [ -n "$c" ] || fail "the sample root needs three sons"
 expected="$b $c $a${rest:+ $rest}"
