@@ -3,10 +3,13 @@
 # under a private Xvfb with openbox. For each program: time from exec to its first
 # mapped top-level window, time until its processes have gone quiet, and memory
 # (RSS, PSS of the process tree) at the window; median, minimum and maximum of
-# RUNS starts (default 5) after a warm-up start.
+# RUNS starts (default 5) after a warm-up start. The programs take turns for
+# ROUNDS rounds (default 3), and each figure is the median over the rounds, so
+# that a machine growing busier or quieter during the run favours none of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-5}
+rounds=${ROUNDS:-3}
 
 if [ -z "${ZELVANE_PEERS_INNER:-}" ]; then
   tools/install-deps.sh
@@ -44,22 +47,36 @@ printf '[常规]\r\n打开文件=%s\r\n音效=0\r\n' "$app/full.zelv" |
 python3 bench/peers/make-vym-map.py "$WORK/tree.vym" 1000 >/dev/null
 
 results="$WORK/results"
-: >"$results"
-quietly() { { "$@" 2>/dev/null || true; } | tail -1 >>"$results"; }
-(cd "$app" && quietly $watch --label zelvane-1023 -- ./zelvane)
+rounds_file="$WORK/rounds"
+: >"$rounds_file"
+quietly() { { "$@" 2>/dev/null || true; } | tail -1 >>"$rounds_file"; }
 # The same map opened by the program as installed, with its settings under a fresh home.
 prefix="$WORK/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 mkdir -p "$WORK/home/.config/zelvane"
 printf '[常规]\r\n打开文件=%s\r\n音效=0\r\n' "$app/full.zelv" |
   iconv -f UTF-8 -t GB18030 >"$WORK/home/.config/zelvane/zelvane.ini"
-(cd "$WORK/home" && HOME="$WORK/home" XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_STATE_HOME= \
-  quietly $watch --label zelvane-installed -- "$prefix/bin/zelvane")
-quietly $watch --label minimal-qt -- "$build/bench/peers/minimal-qt-window"
-quietly $watch --label vym-empty -- vym --locale en
-quietly $watch --label vym-1000 -- vym --locale en "$WORK/tree.vym"
+for _ in $(seq "$rounds"); do
+  (cd "$app" && quietly $watch --label zelvane-1023 -- ./zelvane)
+  (cd "$WORK/home" && HOME="$WORK/home" XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_STATE_HOME= \
+    quietly $watch --label zelvane-installed -- "$prefix/bin/zelvane")
+  quietly $watch --label minimal-qt -- "$build/bench/peers/minimal-qt-window"
+  quietly $watch --label minimal-text -- "$build/bench/peers/minimal-qt-window" --text
+  quietly $watch --label vym-empty -- vym --locale en
+  quietly $watch --label vym-1000 -- vym --locale en "$WORK/tree.vym"
+done
+# One line a program: each figure's median over the rounds, in the order first seen.
+python3 - "$rounds_file" >"$results" <<'PY'
+import statistics, sys
+lines = {}
+for line in open(sys.argv[1]):
+    label, *figures = line.split()
+    lines.setdefault(label, []).append([float(f) for f in figures])
+for label, rows in lines.items():
+    print(label, *(f"{statistics.median(column):.2f}" for column in zip(*rows)))
+PY
 
-echo "start-up under Xvfb + openbox, $runs runs after a warm-up (median [min-max]); ratio = program / zelvane"
+echo "start-up under Xvfb + openbox, $rounds rounds of $runs runs after a warm-up (median [min-max]); ratio = program / zelvane"
 awk 'NR == 1 { base_map = $2; base_quiet = $5; base_rss = $8; base_pss = $11 }
      { printf "%-14s window %7.1f ms [%6.1f-%6.1f] x%5.2f   quiet %7.1f ms [%6.1f-%6.1f] x%5.2f   RSS %6.1f MiB x%5.2f   PSS %6.1f MiB x%5.2f\n",
          $1, $2, $3, $4, $2 / base_map, $5, $6, $7, $5 / base_quiet, $8, $8 / base_rss, $11, $11 / base_pss }' "$results"
@@ -67,3 +84,7 @@ awk 'NR == 1 { m = $2; q = $5; r = $8 } $1 == "minimal-qt" {
        printf "targets: window within 1.5x of minimal Qt: %.2fx; quiet %.0f ms after the window (within 100 ms); memory at most 2x minimal Qt: %.2fx\n", m / $2, q - m, r / $8 }' "$results"
 awk '$1 == "zelvane-installed" { i = $2 } $1 == "minimal-qt" { m = $2 }
      END { if (i && m) printf "installed layout: window within 1.5x of minimal Qt: %.2fx\n", i / m }' "$results"
+# A window cannot show Chinese text and a picture without the font system and
+# the image readers: the floor for that, and what the program adds to it.
+awk 'NR == 1 { z = $2 } $1 == "minimal-qt" { m = $2 } $1 == "minimal-text" { t = $2 }
+     END { if (m && t) printf "a minimal window with Chinese text and a picture: %.2fx minimal Qt; the program %.2fx that\n", t / m, z / t }' "$results"

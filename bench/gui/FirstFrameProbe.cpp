@@ -17,6 +17,7 @@
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     g_t0 = std::atoll(argv[2]);
+    std::fprintf(stderr, "main     %.1f ms\n", (NowNs() - g_t0) / 1e6);
     zelvane::FontWarmUp fonts;
     zelvane::MapPreload preload(zelvane::StartMapPath);
     int qargc = 1;

@@ -35,18 +35,19 @@ python3 - "$PWD/$build/bench/gui" "$app" "$runs" <<'PY'
 import statistics, subprocess, sys, time
 bindir, app, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 programs = {"zelvane": bindir + "/first-frame-probe", "minimal": bindir + "/first-frame-minimal"}
-phases = {}  # the program's steps: milliseconds since T0 at the end of each
+phases = {"zelvane": {}, "minimal": {}}  # each program's steps: ms since T0 at the end of each
 def start(mode):
     t0 = time.monotonic_ns()
     run = subprocess.run([programs[mode], mode, str(t0)], cwd=app, capture_output=True, text=True,
                          timeout=60)
     for line in run.stderr.splitlines():
         name, _, rest = line.partition(" ")
-        if mode == "zelvane" and rest.strip().endswith(" ms"):
-            phases.setdefault(name, []).append(float(rest.split()[0]))
+        if rest.strip().endswith(" ms"):
+            phases[mode].setdefault(name, []).append(float(rest.split()[0]))
     return float(run.stdout.split()[-1])
 start("zelvane"); start("minimal")  # warm the caches
-phases.clear()
+for steps in phases.values():
+    steps.clear()
 times = {"zelvane": [], "minimal": []}
 for _ in range(runs):
     for mode in times:
@@ -55,7 +56,10 @@ med = {m: statistics.median(t) for m, t in times.items()}
 for mode, label in (("zelvane", "zelvane, 1023-node map"), ("minimal", "minimal Qt window")):
     t = times[mode]
     print(f"{label:24} first frame {med[mode]:7.1f} ms [{min(t):6.1f}-{max(t):6.1f}]")
-print("zelvane's steps, median ms since exec: " +
-      ", ".join(f"{name} {statistics.median(t):.1f}" for name, t in phases.items()))
+# Both reach main and finish the application object at about the same time
+# unless something runs beside them; the rest is the program's own.
+for mode, steps in phases.items():
+    print(f"{mode}'s steps, median ms since exec: " +
+          ", ".join(f"{name} {statistics.median(t):.1f}" for name, t in steps.items()))
 print(f"ratio {med['zelvane'] / med['minimal']:.2f}x (target: within 1.5x)")
 PY
