@@ -34,8 +34,11 @@ int main(int argc, char** argv) {
     deps.preload = &preload;
     zelvane::MainWindow form(deps);
     phase("window");
-    form.Controls().grid->installEventFilter(&probe);
     form.StartUp();
+    // After the window's own first-paint hooks: the filter installed last is
+    // asked first, so the time is taken before the hooks run, as soon as
+    // the frame is on the screen.
+    form.Controls().grid->installEventFilter(&probe);
     phase("created");
     form.show();
     phase("shown");
