@@ -108,7 +108,7 @@ private slots:
         KeyRig k;
         k.rig->Nodes().Items[4].Note = Utf8ToGb18030("周报 工作");
         QCOMPARE(Find(k.window(), "gongzuo"), (QStringList{"工作计划", "N4 — 周报 工作"}));
-        QCOMPARE(Find(k.window(), "doc.t"), QStringList{"文档 — " + k.dir.Path("doc.txt")});
+        QCOMPARE(Find(k.window(), "doc.t"), QStringList{"文档 — ./doc.txt"});
     }
 
     // Ties go to the node current most recently, while the numbers name the

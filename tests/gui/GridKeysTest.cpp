@@ -23,7 +23,7 @@ private slots:
         k.tabToGrid();
         QVERIFY(k.ui().grid->hasFocus());
         QCOMPARE(k.focus(), Cell(5, 14));
-        QCOMPARE(k.ui().statusText->text(), k.dir.Path("root.txt"));
+        QCOMPARE(k.ui().statusText->text(), QString("./root.txt"));
         // Back and Forward are off with no history: Tab passes over them.
         QVERIFY(!k.ui().backButton->isEnabled() && !k.ui().forwardButton->isEnabled());
         const QList<QWidget*> after = {k.ui().startButton, k.ui().helpButton, k.ui().rootButton,
@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(k.focus(), Cell(5, 14));
         k.key(Qt::Key_Right);
         k.key(Qt::Key_Down);
-        QCOMPARE(k.ui().statusText->text(), k.dir.Path("doc.txt"));  // node 3's attachment
+        QCOMPARE(k.ui().statusText->text(), QString("./doc.txt"));  // node 3's attachment
         k.key(Qt::Key_Down);
         QCOMPARE(k.ui().statusText->text(), QString());  // node 4 has none
     }

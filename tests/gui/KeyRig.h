@@ -21,10 +21,12 @@ struct KeyRig {
 
     KeyRig() {
         auto map = MakeMap(6, {{1, 2}, {1, 3}, {1, 4}, {2, 5}, {6, 1}});
-        map->Items[1].Attach = dir.Native("root.txt");
+        // Relative, from the map's folder: the temporary folder's random
+        // name could otherwise hold what a test searches for.
+        map->Items[1].Attach = "./root.txt";
         map->Items[2].Name = Utf8ToGb18030("工作计划");
         map->Items[3].Name = Utf8ToGb18030("文档");
-        map->Items[3].Attach = dir.Native("doc.txt");
+        map->Items[3].Attach = "./doc.txt";
         map->Items[5].Name = Utf8ToGb18030("工资");
         SaveMap(*map, dir.Native("m.zelv"));
         dir.WriteIni("[常规]\n打开文件=m.zelv\n音效=0\n");
