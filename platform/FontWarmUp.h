@@ -2,9 +2,7 @@
 // milliseconds, most of what measuring the first text costs. Started on a
 // second thread before the application object is built, which keeps the
 // first thread busy for several times as long, it is ready when the window
-// first asks for a font. It runs only on otherwise idle processor time (on
-// Linux): the first thread never waits for it at start, since fontconfig
-// loads the configuration itself when asked before the thread is done.
+// first asks for a font.
 #pragma once
 
 #include <thread>

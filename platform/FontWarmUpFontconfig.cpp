@@ -2,9 +2,6 @@
 
 #include <QFontDatabase>
 #include <QStringList>
-#ifdef __linux__
-#include <sched.h>
-#endif
 #include <system_error>
 
 #include "platform/FontWarmUp.h"
@@ -15,17 +12,7 @@ FontWarmUp::FontWarmUp() {
     // Fontconfig sets its configuration up once, atomically: when Qt asks
     // before this thread is done, one of the two loads is thrown away.
     try {
-        thread_ = std::thread([] {
-#ifdef __linux__
-            // Only on time no one else wants: while the application object
-            // is made, the first thread mostly waits on the X server, which
-            // needs a processor to answer; on two processors a busy loader
-            // beside them slowed that down more than it saved.
-            const sched_param none{};
-            sched_setscheduler(0, SCHED_IDLE, &none);  // this thread only
-#endif
-            FcInit();
-        });
+        thread_ = std::thread([] { FcInit(); });
     } catch (const std::system_error&) {
         // No thread: Qt loads the configuration itself when it needs it.
     }
