@@ -1,9 +1,6 @@
 #include "shell/InstanceCommands.h"
 
-#include <QEvent>
 #include <QFile>
-#include <QTimer>
-#include <QWidget>
 #include <cstdio>
 
 #include "platform/InstanceServer.h"
@@ -36,27 +33,6 @@ void Handle(MainWindow& form, const InstanceMessage& message) {
     }
 }
 
-class FirstPaintFilter : public QObject {
-public:
-    FirstPaintFilter(QWidget& widget, std::function<void()> then)
-        : QObject(&widget), then_(std::move(then)) {
-        widget.installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && then_) {
-            watched->removeEventFilter(this);
-            // After this paint has reached the screen.
-            QTimer::singleShot(0, watched, std::move(then_));
-            then_ = nullptr;
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> then_;
-};
-
 }  // namespace
 
 bool ServeOtherInstances(MainWindow& form, const QString& socketPath) {
@@ -67,10 +43,6 @@ bool ServeOtherInstances(MainWindow& form, const QString& socketPath) {
     std::fprintf(stderr, "zelvane: no channel for other starts: %s\n", qPrintable(error));
     delete server;
     return false;
-}
-
-void AfterFirstPaint(QWidget& widget, std::function<void()> then) {
-    new FirstPaintFilter(widget, std::move(then));
 }
 
 }  // namespace zelvane

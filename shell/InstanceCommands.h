@@ -3,9 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
-
-class QWidget;
 
 namespace zelvane {
 
@@ -14,8 +11,5 @@ class MainWindow;
 // Listens for the other starts' messages; false (and nothing else) when the
 // channel cannot be made: the program runs on without it.
 bool ServeOtherInstances(MainWindow& form, const QString& socketPath);
-
-// Runs `then` once, after `widget` has painted for the first time.
-void AfterFirstPaint(QWidget& widget, std::function<void()> then);
 
 }  // namespace zelvane

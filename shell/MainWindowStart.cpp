@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QStringList>
-#include <QTimer>
 
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
@@ -18,7 +17,7 @@
 #include "settings/AttachmentPlace.h"
 #include "settings/PathHelpers.h"
 #include "settings/RunPaths.h"
-#include "shell/InstanceCommands.h"
+#include "shell/AfterFirstPaint.h"
 #include "shell/MainHotKey.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
@@ -98,16 +97,13 @@ void MainWindow::StartUp() {
     }
     // Neither shows in the first frame, and both wait on the desktop (the
     // tray's owner, the X server, the portal): they come once the window is
-    // on the screen, or after a second should it never paint.
-    auto setUpHooks = [this] {
-        if (desktopHooksReady_) return;  // the paint or the timer came first
+    // on the screen.
+    AfterFirstPaint(*ui_.grid, [this] {
         SetUpTrayIcon(*this);
         RegisterMainHotKey(*this);  // a combination held elsewhere fails silently
         ApplyShowTray(*this);
         desktopHooksReady_ = true;
-    };
-    AfterFirstPaint(*ui_.grid, setUpHooks);
-    QTimer::singleShot(1000, this, setUpHooks);
+    });
     ui_.grid->ApplyGeometry();
     PlaceGrid();
     ShowNoticeLeft();

@@ -21,6 +21,7 @@
 #include "platform/SignalNotifier.h"
 #include "platform/SingleInstance.h"
 #include "settings/RunPaths.h"
+#include "shell/AfterFirstPaint.h"
 #include "shell/AppSetup.h"
 #include "shell/CommandLine.h"
 #include "shell/InstanceCommands.h"
