@@ -5,6 +5,7 @@
 // first asks for a font.
 #pragma once
 
+#include <future>
 #include <thread>
 
 namespace zelvane {
@@ -13,11 +14,12 @@ class FontWarmUp {
 public:
     FontWarmUp();
     ~FontWarmUp();  // waits for the thread, long finished by then
-    void Wait();    // the same, earlier; from one thread only
+    void Wait();    // the same, earlier; from any number of threads
     FontWarmUp(const FontWarmUp&) = delete;
     FontWarmUp& operator=(const FontWarmUp&) = delete;
 
 private:
+    std::shared_future<void> done_;
     std::thread thread_;
 };
 

@@ -11,17 +11,25 @@ namespace zelvane {
 FontWarmUp::FontWarmUp() {
     // Fontconfig sets its configuration up once, atomically: when Qt asks
     // before this thread is done, one of the two loads is thrown away.
+    std::promise<void> loaded;
     try {
-        thread_ = std::thread([] { FcInit(); });
+        done_ = loaded.get_future().share();
+        thread_ = std::thread([loaded = std::move(loaded)]() mutable {
+            FcInit();
+            loaded.set_value();
+        });
     } catch (const std::system_error&) {
         // No thread: Qt loads the configuration itself when it needs it.
+        done_ = {};
     }
 }
 
-FontWarmUp::~FontWarmUp() { Wait(); }
+FontWarmUp::~FontWarmUp() {
+    if (thread_.joinable()) thread_.join();
+}
 
 void FontWarmUp::Wait() {
-    if (thread_.joinable()) thread_.join();
+    if (done_.valid()) done_.wait();
 }
 
 QtFontListWarmUp::QtFontListWarmUp(FontWarmUp& configuration) {

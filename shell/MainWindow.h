@@ -22,12 +22,12 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QStatusBar;
-class QToolBar;
 class QToolButton;
 
 namespace zelvane {
 
 class BackupStore;
+class ButtonRow;
 class EditingCommands;
 class ElidedLabel;
 class FindListControl;
@@ -65,8 +65,10 @@ public:
     ~MainWindow() override;
 
     // Start-up and shutdown.
-    // Settings and the last map; the tray icon and the hot key follow the first paint.
+    // Settings and the last map; the pictures come as the window is first
+    // shown, the tray icon and the hot key after the first paint.
     void StartUp();
+    void setVisible(bool visible) override;
     bool DesktopHooksReady() const { return desktopHooksReady_; }
     bool ConfirmClose();  // saves or asks to; true: the window may close
     void ShutDown();      // writes the exit settings; runs once
@@ -155,7 +157,7 @@ public:
     // The window's controls; read by the tray icon and by tests.
     struct Ui {
         QWidget* topBar = nullptr;  // tool bar, note and search box over the grid
-        QToolBar* toolBar = nullptr;
+        ButtonRow* toolBar = nullptr;
         QToolButton* startButton = nullptr;
         QToolButton* helpButton = nullptr;
         QToolButton* rootButton = nullptr;
@@ -225,7 +227,7 @@ private:
     void ReportLaunchFailure(const ShellOpenResult& failure);
     // Loads the map file `fileName` (map bytes); shows what was repaired. Throws FileError.
     void LoadMapFromFile(const std::string& fileName);
-    void OpenMapFrom(const QString& path);  // empty: the file the open dialog gives
+    void OpenMapFrom(const QString& path);    // empty: the file the open dialog gives
     void SetCaptionFor(const QString& name);  // "<name> - Zelvane0.91", or the title alone
     enum class SaveOutcome { Cancelled, No, Saved, DialogCancelled };
     SaveOutcome AskToSave(std::string& savedPath);  // the save question; throws on a failed save
@@ -269,6 +271,7 @@ private:
     SoundPlayer* sound_ = nullptr;
     QString programDir_;
     bool desktopHooksReady_ = false;
+    bool picturesRead_ = false;
     MapPreload* preload_ = nullptr;
     const RunPaths* paths_ = nullptr;
     std::string startMap_;
@@ -278,10 +281,10 @@ private:
     std::unique_ptr<RecoveryStore> recovery_;
     std::unique_ptr<QtSaveHost> saveHost_;
     std::unique_ptr<MapKeeper> keeper_;
-    bool toldKeptBoth_ = false;    // the box about a map kept beside was shown
-    bool toldSaveFailed_ = false;  // the box about a failing prompt save was shown
-    bool mapLeft_ = false;         // the window was closed with its map saved or dropped
-    bool quiet_ = false;           // no box may be shown: the session is ending
+    bool toldKeptBoth_ = false;        // the box about a map kept beside was shown
+    bool toldSaveFailed_ = false;      // the box about a failing prompt save was shown
+    bool mapLeft_ = false;             // the window was closed with its map saved or dropped
+    bool quiet_ = false;               // no box may be shown: the session is ending
     std::set<QAction*> unbuilt_;       // node-menu items without a command yet
     QMenu* popupMenu_ = nullptr;       // chosen by the last right press on the grid
     QPointer<HelpWindow> helpWindow_;  // made at the first "说明"

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QStringList>
+#include <QToolButton>
 
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
@@ -18,6 +19,7 @@
 #include "settings/PathHelpers.h"
 #include "settings/RunPaths.h"
 #include "shell/AfterFirstPaint.h"
+#include "shell/ButtonRow.h"
 #include "shell/MainHotKey.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
@@ -88,7 +90,6 @@ void MainWindow::LoadPictures() {
 }
 
 void MainWindow::StartUp() {
-    LoadPictures();
     Guarded([this] { LoadSettings(settings_, SettingsFile()); });
     if (paths_) {
         // A relative map path names a file beside the settings file.
@@ -126,6 +127,18 @@ void MainWindow::StartUp() {
     settings_.FileName.clear();
     SetCaptionFor({});
     KeepOpenMap();
+}
+
+// The pictures are not needed for the window's size: they are read once the
+// window is to be mapped, while the window manager frames it, before the
+// first frame is drawn.
+void MainWindow::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    if (!visible || picturesRead_) return;
+    picturesRead_ = true;
+    LoadPictures();
+    for (QToolButton* button : ui_.toolBar->findChildren<QToolButton*>())
+        button->icon().pixmap(button->iconSize(), devicePixelRatioF());
 }
 
 void MainWindow::LoadMapFromFile(const std::string& fileName) {

@@ -5,21 +5,22 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
 #include "grid/NodeGridWidget.h"
 #include "help/BuildInfo.h"
+#include "platform/LazyFileIcon.h"
 #include "platform/LazySoundPlayer.h"
+#include "platform/QtSaveHost.h"
 #include "platform/ScreenFit.h"
 #include "platform/SoundPlayer.h"
-#include "shell/ElidedLabel.h"
 #include "settings/RunPaths.h"
+#include "shell/ButtonRow.h"
+#include "shell/ElidedLabel.h"
 #include "shell/MainWindow.h"
 #include "shell/TopBarLayout.h"
-#include "platform/QtSaveHost.h"
 #include "store/BackupStore.h"
 #include "store/MapKeeper.h"
 
@@ -28,23 +29,22 @@ namespace {
 
 constexpr int kStatusBarHeight = 21;
 
-QToolButton* AddButton(QToolBar* bar, const QString& name, const QString& caption,
+QToolButton* AddButton(ButtonRow* bar, const QString& name, const QString& caption,
                        const QString& picture, const QString& hint) {
     auto* b = new QToolButton(bar);
     b->setObjectName(name);
     b->setText(caption);
     // A picture at double size for screens scaled by 2.
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/toolbar/%1.png").arg(picture), QSize(24, 24));
-    icon.addFile(QStringLiteral(":/toolbar/%1@2x.png").arg(picture), QSize(48, 48));
-    b->setIcon(icon);
+    b->setIcon(
+        LazyFileIcon::Make({{QStringLiteral(":/toolbar/%1.png").arg(picture), {24, 24}},
+                            {QStringLiteral(":/toolbar/%1@2x.png").arg(picture), {48, 48}}}));
     b->setIconSize(QSize(24, 24));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setMinimumSize(71, 30);
     b->setMaximumHeight(30);
     b->setAutoRaise(true);
     if (!hint.isEmpty()) b->setToolTip(hint);
-    bar->addWidget(b);
+    bar->Add(b);
     return b;
 }
 
@@ -100,14 +100,13 @@ void MainWindow::BuildTopBar() {
     ui_.topBar->setObjectName(QStringLiteral("topBar"));
     ui_.topBar->setAutoFillBackground(true);
     ui_.topBar->setBackgroundRole(QPalette::Button);
-    ui_.toolBar = new QToolBar(ui_.topBar);
+    ui_.toolBar = new ButtonRow(ui_.topBar);
     ui_.toolBar->setObjectName(QStringLiteral("toolBar"));
-    ui_.toolBar->setIconSize(QSize(24, 24));
     ui_.startButton = AddButton(ui_.toolBar, "startButton", QStringLiteral("开始"), "start", {});
     ui_.helpButton = AddButton(ui_.toolBar, "helpButton", QStringLiteral("帮助"), "help", {});
     auto* divider = new QWidget(ui_.toolBar);
     divider->setFixedWidth(8);
-    ui_.toolBar->addWidget(divider);
+    ui_.toolBar->Add(divider);
     ui_.rootButton = AddButton(ui_.toolBar, "rootButton", QStringLiteral("根节点"), "root",
                                QStringLiteral("转到根节点"));
     ui_.backButton = AddButton(ui_.toolBar, "backButton", QStringLiteral("后退"), "back",
@@ -181,8 +180,8 @@ void MainWindow::BuildNodeMenu() {
     ui_.browseFolderAction = add("浏览附件目录");
     ui_.newFatherAction = new QAction(this);
     ui_.newFatherAction->setObjectName(QStringLiteral("newFatherAction"));
-    unbuilt_ = {ui_.editAttributesAction, ui_.newNodeAction,     ui_.deleteLinkAction,
-                ui_.copyNodeAction,       ui_.pasteNodeAction,   ui_.pasteFileAction,
+    unbuilt_ = {ui_.editAttributesAction, ui_.newNodeAction,      ui_.deleteLinkAction,
+                ui_.copyNodeAction,       ui_.pasteNodeAction,    ui_.pasteFileAction,
                 ui_.addFileAction,        ui_.browseFolderAction, ui_.newFatherAction};
     for (QAction* item : unbuilt_) item->setEnabled(false);
 }

@@ -109,9 +109,14 @@ int main(int argc, char** argv) {
 
     std::string firstStartError;
     if (first && line.map.empty()) PrepareFirstStart(paths, firstStartError);
-    // Work that needs no window, done on other threads while Qt starts.
+    // Work that needs no window, done on other threads while Qt starts. The
+    // map is read once the fonts are loaded, which are needed first: at the
+    // same time, the two threads would slow the application object down.
     FontWarmUp fonts;
-    MapPreload preload([&] { return first ? StartMapPathFor(paths, line.map) : std::string(); });
+    MapPreload preload([&] {
+        fonts.Wait();
+        return first ? StartMapPathFor(paths, line.map) : std::string();
+    });
     std::vector<char*> qtArgv;
     for (const std::string& a : line.qtArgs) qtArgv.push_back(const_cast<char*>(a.c_str()));
     int qtArgc = static_cast<int>(qtArgv.size());

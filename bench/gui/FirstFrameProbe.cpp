@@ -19,7 +19,10 @@ int main(int argc, char** argv) {
     g_t0 = std::atoll(argv[2]);
     std::fprintf(stderr, "main     %.1f ms\n", (NowNs() - g_t0) / 1e6);
     zelvane::FontWarmUp fonts;
-    zelvane::MapPreload preload(zelvane::StartMapPath);
+    zelvane::MapPreload preload([&] {
+        fonts.Wait();
+        return zelvane::StartMapPath();
+    });
     int qargc = 1;
     QApplication app(qargc, argv);
     zelvane::QtFontListWarmUp fontList(fonts);

@@ -1,6 +1,8 @@
 // Painting the grid into an image and reading the colours at the points the
 // drawing fixes: background, lines, focus frame, boxes, pictures; and the
 // grid's geometry and placement.
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -135,6 +137,29 @@ private slots:
         QCOMPARE(rig.At(img, 6, 14, 6, 3), Rgb(kFocus));
     }
 
+    // Read as the window is first shown, not before: one that is missing is
+    // reported then, once.
+    void picturesAreReadWhenTheWindowIsFirstShown() {
+        WorkDir dir;
+        QFile::remove(dir.Path("res"));  // the link to all of them
+        QDir().mkpath(dir.Path("res"));
+        QVERIFY(QFile::copy(QStringLiteral(ZELVANE_RES_DIR "/URL.bmp"), dir.Path("res/URL.bmp")));
+        ScriptedPrompts prompts;
+        MainWindowDeps deps;
+        deps.prompts = &prompts;
+        deps.programDir = dir.Path("program");
+        MainWindow form(deps);
+        form.StartUp();
+        QVERIFY(prompts.errors.isEmpty());
+        form.show();
+        QCOMPARE(prompts.errors.size(), 1);
+        QVERIFY(prompts.errors[0].startsWith(QStringLiteral("无法加载图片")));
+        QVERIFY(prompts.errors[0].contains(QStringLiteral("NO.bmp")));
+        form.hide();
+        form.show();
+        QCOMPARE(prompts.errors.size(), 1);
+    }
+
     void secondLinePictures() {
         WorkDir dir;  // res/ for the pictures
         ScriptedPrompts prompts;
@@ -143,6 +168,7 @@ private slots:
         deps.programDir = dir.Path("program");
         MainWindow form(deps);
         form.StartUp();
+        form.show();  // the pictures are read as the window is first shown
         QVERIFY(prompts.errors.isEmpty());
         TNodes& nodes = form.State().Nodes();
         nodes = *MakeMap(3, {{1, 2}, {1, 3}});
