@@ -138,9 +138,28 @@ bool ParseIniInteger(std::string_view text, std::int32_t& out) {
     return true;
 }
 
+struct IniFile::Contents {
+    std::optional<std::string> text;
+    std::string problem;
+};
+
+IniFile IniFile::Snapshot(std::string path) {
+    IniFile ini(std::move(path));
+    auto contents = std::make_shared<Contents>();
+    contents->text = ReadWholeFile(ini.path_, &contents->problem);
+    ini.kept_ = std::move(contents);
+    return ini;
+}
+
+std::optional<std::string> IniFile::Text(std::string* problem) const {
+    if (!kept_) return ReadWholeFile(path_, problem);
+    if (problem) *problem = kept_->problem;
+    return kept_->text;
+}
+
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view def) const {
-    auto text = ReadWholeFile(path_);
+    auto text = Text();
     std::optional<std::string> value;
     if (text) value = FindIniValue(*text, section, key);
     std::string result = value ? *value : std::string(def);
@@ -155,7 +174,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                                   std::int32_t def) const {
-    auto text = ReadWholeFile(path_);
+    auto text = Text();
     if (!text) return def;
     auto value = FindIniValue(*text, section, key);
     std::int32_t number;
@@ -164,7 +183,7 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
 
 std::string IniFile::ReadProblem() const {
     std::string problem;
-    ReadWholeFile(path_, &problem);
+    Text(&problem);
     return problem;
 }
 
@@ -173,6 +192,7 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    kept_.reset();  // later reads see the file as written
     std::string text;
     struct stat st {};
     if (::stat(path_.c_str(), &st) == 0) {

@@ -1,10 +1,13 @@
 // An initialisation file read and written like the Windows profile functions:
-// every call goes to the file at once, a write changes one key's line in place
-// and keeps all other lines, names match without regard to ASCII letter case.
+// every call goes to the file at once (but see Snapshot), a write changes one
+// key's line in place and keeps all other lines, names match without regard
+// to ASCII letter case.
 // Section, key and value are bytes in the file's encoding (GB18030).
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +17,10 @@ namespace zelvane {
 class IniFile {
 public:
     explicit IniFile(std::string path) : path_(std::move(path)) {}
+    // Reads the file once, here, and answers every read from what it read:
+    // values that belong together, even while another program rewrites the
+    // file. A write goes to the file and ends the snapshot.
+    static IniFile Snapshot(std::string path);
     const std::string& Path() const { return path_; }
 
     // At most kMaxValue bytes; `def` when the file, section or key is missing.
@@ -39,7 +46,10 @@ public:
     static constexpr std::size_t kMaxFileBytes = 4u << 20;
 
 private:
+    struct Contents;
+    std::optional<std::string> Text(std::string* problem = nullptr) const;
     std::string path_;
+    std::shared_ptr<const Contents> kept_;  // the snapshot, if this is one
 };
 
 // The number forms of the file; false when `text` is not one. Exposed for tests.

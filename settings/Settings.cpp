@@ -81,7 +81,7 @@ std::string SettingsPathInWorkingDir() {
 }
 
 void LoadSettings(Settings& s, const std::string& iniPath) {
-    const IniFile ini(iniPath);
+    const IniFile ini = IniFile::Snapshot(iniPath);
     s.HotKey = CheckedHotKey(ReadInt(ini, N().hotKey, kDefaultHotKey));
     s.MiniToTray = ReadBool(ini, N().miniToTray, true);
     s.RelativePath = ReadBool(ini, N().relativePath, false);

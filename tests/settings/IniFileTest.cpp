@@ -83,6 +83,31 @@ TEST(IniFile, MissingFileGivesDefaultsAndIsNotCreated) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("none.ini")));
 }
 
+// Values read together stay together while another program rewrites the file.
+TEST(IniFile, SnapshotAnswersFromOneReadingUntilItWrites) {
+    TempDir dir;
+    const std::string path = dir.File("a.ini");
+    WriteText(path, "[s]\na=1\nb=2\nname=old\n");
+    IniFile snapshot = IniFile::Snapshot(path);
+    WriteText(path, "[s]\na=5\nb=6\nname=new\n");
+    EXPECT_EQ(snapshot.ReadInteger("s", "a", 0), 1);
+    EXPECT_EQ(snapshot.ReadInteger("s", "b", 0), 2);
+    EXPECT_EQ(snapshot.ReadString("s", "name"), "old");
+    EXPECT_EQ(IniFile(path).ReadInteger("s", "a", 0), 5);
+    // A write goes to the file as it is now, and reads follow the file.
+    snapshot.WriteInteger("s", "c", 9);
+    EXPECT_EQ(ReadText(path), "[s]\na=5\nb=6\nname=new\nc=9\n");
+    EXPECT_EQ(snapshot.ReadInteger("s", "a", 0), 5);
+
+    const IniFile missing = IniFile::Snapshot(dir.File("none.ini"));
+    EXPECT_EQ(missing.ReadInteger("s", "a", 42), 42);
+    EXPECT_EQ(missing.ReadProblem(), "");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.ini")));
+    const IniFile folder = IniFile::Snapshot(dir.File(""));
+    EXPECT_NE(folder.ReadProblem(), "");
+    EXPECT_EQ(folder.ReadInteger("s", "a", 42), 42);
+}
+
 TEST(IniFile, LongStringIsCutAtCharacterBoundary) {
     TempDir dir;
     // 2046 ASCII bytes then a double-byte character: cutting at 2047 would split it.
