@@ -37,6 +37,14 @@ Settings PaintSettings() {
     return s;
 }
 
+// A main window whose boxes are recorded, run from `dir`.
+MainWindowDeps WithPrompts(const WorkDir& dir, ScriptedPrompts& prompts) {
+    MainWindowDeps deps;
+    deps.prompts = &prompts;
+    deps.programDir = dir.Path("program");
+    return deps;
+}
+
 // Nodes 1..5: 1 -> 2 -> 3, and 4, 5 further fathers of 3; node 2 in the centre.
 // Column 4 shows 1, column 5 shows 2 with 4 and 5 above it (rows 13, 12), column 6 shows 3.
 struct PaintRig {
@@ -145,10 +153,7 @@ private slots:
         QDir().mkpath(dir.Path("res"));
         QVERIFY(QFile::copy(QStringLiteral(ZELVANE_RES_DIR "/URL.bmp"), dir.Path("res/URL.bmp")));
         ScriptedPrompts prompts;
-        MainWindowDeps deps;
-        deps.prompts = &prompts;
-        deps.programDir = dir.Path("program");
-        MainWindow form(deps);
+        MainWindow form(WithPrompts(dir, prompts));
         form.StartUp();
         QVERIFY(prompts.errors.isEmpty());
         form.show();
@@ -163,10 +168,7 @@ private slots:
     void secondLinePictures() {
         WorkDir dir;  // res/ for the pictures
         ScriptedPrompts prompts;
-        MainWindowDeps deps;
-        deps.prompts = &prompts;
-        deps.programDir = dir.Path("program");
-        MainWindow form(deps);
+        MainWindow form(WithPrompts(dir, prompts));
         form.StartUp();
         form.show();  // the pictures are read as the window is first shown
         QVERIFY(prompts.errors.isEmpty());
