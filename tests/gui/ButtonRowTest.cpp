@@ -1,9 +1,12 @@
 // The top bar's row of tool buttons against a QToolBar holding the same
 // buttons: the same places, so that the window looks as it did with one.
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <memory>
 
 #include "shell/ButtonRow.h"
 #include "shell/TopBarLayout.h"
@@ -37,6 +40,20 @@ std::vector<QWidget*> Items() {
             Button(QStringLiteral("根节点根节点")), Button(QStringLiteral("后退"))};
 }
 
+bool SamePlaces(const std::vector<QWidget*>& inBar, const std::vector<QWidget*>& inRow) {
+    for (std::size_t i = 0; i < inBar.size(); ++i) {
+        // The divider shows nothing: only its place along the row counts.
+        const bool same = inBar[i]->width() == 8
+                              ? inRow[i]->x() == inBar[i]->x() && inRow[i]->width() == 8
+                              : inRow[i]->geometry() == inBar[i]->geometry();
+        if (!same) {
+            qWarning() << i << inBar[i]->geometry() << inRow[i]->geometry();
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 class ButtonRowTest : public QObject {
@@ -56,14 +73,16 @@ private slots:
             row.setGeometry(0, 0, row.sizeHint().width(), height);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            for (std::size_t i = 0; i < inBar.size(); ++i) {
-                if (inBar[i]->width() == 8) {  // the divider: only its width shows
-                    QCOMPARE(inRow[i]->x(), inBar[i]->x());
-                    QCOMPARE(inRow[i]->width(), 8);
-                    continue;
-                }
-                QCOMPARE(inRow[i]->geometry(), inBar[i]->geometry());
-            }
+            QVERIFY(SamePlaces(inBar, inRow));
+            // Another style spaces a tool bar otherwise: the row follows it.
+            std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+            QVERIFY(windows);
+            bar.setStyle(windows.get());
+            row.setStyle(windows.get());
+            QCOMPARE(row.sizeHint(), bar.sizeHint());
+            QTRY_VERIFY(SamePlaces(inBar, inRow));
+            bar.setStyle(nullptr);
+            row.setStyle(nullptr);
         }
     }
 
