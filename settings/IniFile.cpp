@@ -145,23 +145,22 @@ struct IniFile::Contents {
 
 IniFile IniFile::Snapshot(std::string path) {
     IniFile ini(std::move(path));
-    auto contents = std::make_shared<Contents>();
-    contents->text = ReadWholeFile(ini.path_, &contents->problem);
-    ini.kept_ = std::move(contents);
+    ini.kept_ = ini.Read();
     return ini;
 }
 
-std::optional<std::string> IniFile::Text(std::string* problem) const {
-    if (!kept_) return ReadWholeFile(path_, problem);
-    if (problem) *problem = kept_->problem;
-    return kept_->text;
+std::shared_ptr<const IniFile::Contents> IniFile::Read() const {
+    if (kept_) return kept_;
+    auto contents = std::make_shared<Contents>();
+    contents->text = ReadWholeFile(path_, &contents->problem);
+    return contents;
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view def) const {
-    auto text = Text();
+    const auto contents = Read();
     std::optional<std::string> value;
-    if (text) value = FindIniValue(*text, section, key);
+    if (contents->text) value = FindIniValue(*contents->text, section, key);
     std::string result = value ? *value : std::string(def);
     if (result.size() > kMaxValue) {
         // Cut at a character boundary, never inside a double-byte character.
@@ -174,18 +173,14 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                                   std::int32_t def) const {
-    auto text = Text();
-    if (!text) return def;
-    auto value = FindIniValue(*text, section, key);
+    const auto contents = Read();
+    if (!contents->text) return def;
+    auto value = FindIniValue(*contents->text, section, key);
     std::int32_t number;
     return value && ParseIniInteger(*value, number) ? number : def;
 }
 
-std::string IniFile::ReadProblem() const {
-    std::string problem;
-    Text(&problem);
-    return problem;
-}
+std::string IniFile::ReadProblem() const { return Read()->problem; }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
     return ReadInteger(section, key, def ? 1 : 0) != 0;

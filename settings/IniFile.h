@@ -47,7 +47,8 @@ public:
 
 private:
     struct Contents;
-    std::optional<std::string> Text(std::string* problem = nullptr) const;
+    // The snapshot, or the file as it is now.
+    std::shared_ptr<const Contents> Read() const;
     std::string path_;
     std::shared_ptr<const Contents> kept_;  // the snapshot, if this is one
 };

@@ -38,13 +38,14 @@ int ButtonRow::Spacing() const {
 }
 
 QSize ButtonRow::sizeHint() const {
-    int width = items_.empty() ? 0 : -Spacing(), height = 0;
+    const int spacing = Spacing(), margin = Margin();
+    int width = items_.empty() ? 0 : -spacing, height = 0;
     for (const QWidget* item : items_) {
         const QSize size = Hint(*item);
-        width += Spacing() + size.width();
+        width += spacing + size.width();
         height = std::max(height, size.height());
     }
-    return {width + 2 * Margin(), height + 2 * Margin()};
+    return {width + 2 * margin, height + 2 * margin};
 }
 
 bool ButtonRow::event(QEvent* event) {
@@ -63,13 +64,13 @@ void ButtonRow::resizeEvent(QResizeEvent* event) {
 
 // Left to right; centred in a higher row, at the top of a lower one.
 void ButtonRow::Place() {
-    const int margin = Margin(), room = height() - 2 * margin;
+    const int margin = Margin(), spacing = Spacing(), room = height() - 2 * margin;
     int x = margin;
     for (QWidget* item : items_) {
         const QSize size = ItemSize(*item, room);
         item->setGeometry(x, margin + std::max(0, (room - size.height()) / 2), size.width(),
                           size.height());
-        x += size.width() + Spacing();
+        x += size.width() + spacing;
     }
 }
 
