@@ -24,7 +24,7 @@ ButtonRow::ButtonRow(QWidget* parent) : QWidget(parent) {}
 void ButtonRow::Add(QWidget* item) {
     item->setParent(this);
     items_.push_back(item);
-    Place();
+    if (isVisible()) Place();  // else when it is shown: measuring text loads the fonts
     updateGeometry();
 }
 

@@ -222,6 +222,8 @@ private:
     void UndoLastEdit();
     void RedoLastEdit();
     void LoadPictures();
+    void FinishBars();
+    void PlaceBars();
     void UpdateNodeMenu();
     void RunAttachment(const TNode& node);
     void ReportLaunchFailure(const ShellOpenResult& failure);
@@ -272,6 +274,7 @@ private:
     QString programDir_;
     bool desktopHooksReady_ = false;
     bool picturesRead_ = false;
+    bool barsFinished_ = false;
     MapPreload* preload_ = nullptr;
     const RunPaths* paths_ = nullptr;
     std::string startMap_;

@@ -129,11 +129,12 @@ void MainWindow::StartUp() {
     KeepOpenMap();
 }
 
-// The pictures are not needed for the window's size: they are read once the
-// window is to be mapped, while the window manager frames it, before the
-// first frame is drawn.
+// The pictures and the bars' text are not needed for the window's size: they
+// are read and measured once the window is to be mapped, while the window
+// manager frames it, before the first frame is drawn.
 void MainWindow::setVisible(bool visible) {
     QWidget::setVisible(visible);
+    if (visible) FinishBars();
     if (!visible || picturesRead_) return;
     picturesRead_ = true;
     LoadPictures();

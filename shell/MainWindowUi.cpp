@@ -78,21 +78,34 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
     BuildNodeMenu();
     ui_.statusBar = new QStatusBar(this);
     ui_.statusBar->setObjectName(QStringLiteral("statusBar"));
-    ui_.statusBar->setSizeGripEnabled(true);
     ui_.statusBar->setAutoFillBackground(true);
     ui_.statusBar->setBackgroundRole(QPalette::Button);
     ui_.statusText = new QLabel(ui_.statusBar);
-    ui_.statusBar->addWidget(ui_.statusText, 1);
+    // Both bars measure their text, which loads the fonts: they are laid out
+    // once the window is to be mapped (FinishBars).
+    ui_.topBar->hide();
+    ui_.statusBar->hide();
     WireGrid();
     WireCommands();
     WireEditing();
     WireUndo();
     WireExchange();
     WireKeyboard();
-    // Narrow enough for small screens, never so narrow that the top bar overlaps.
-    setMinimumSize(std::max(480, MinimumTopBarWidth(ui_.toolBar->sizeHint().width())), 320);
+    setMinimumSize(480, 320);
     // Inside the screen's free area with its title bar, at any scale.
     PlaceOnScreen(*this);
+}
+
+void MainWindow::FinishBars() {
+    if (barsFinished_) return;
+    barsFinished_ = true;
+    ui_.statusBar->setSizeGripEnabled(true);
+    ui_.statusBar->addWidget(ui_.statusText, 1);
+    // Narrow enough for small screens, never so narrow that the top bar overlaps.
+    setMinimumSize(std::max(480, MinimumTopBarWidth(ui_.toolBar->sizeHint().width())), 320);
+    PlaceBars();
+    ui_.topBar->show();
+    ui_.statusBar->show();
 }
 
 void MainWindow::BuildTopBar() {
@@ -188,6 +201,11 @@ void MainWindow::BuildNodeMenu() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (barsFinished_) PlaceBars();
+    PlaceGrid();
+}
+
+void MainWindow::PlaceBars() {
     const int w = width(), h = height();
     ui_.topBar->setGeometry(0, 0, w, kTopBarHeight);
     const QSize bar = ui_.toolBar->sizeHint();
@@ -198,7 +216,6 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     ui_.statusBar->setGeometry(0, h - kStatusBarHeight, w, kStatusBarHeight);
     ui_.topBar->raise();
     ui_.statusBar->raise();
-    PlaceGrid();
 }
 
 void MainWindow::PlaceGrid() {
