@@ -18,6 +18,7 @@
 #include "platform/ExitHook.h"
 #include "platform/FontWarmUp.h"
 #include "platform/InstanceServer.h"
+#include "platform/SessionBusWarmUp.h"
 #include "platform/SignalNotifier.h"
 #include "platform/SingleInstance.h"
 #include "settings/RunPaths.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
         SendToRunningInstance(socket, {InstanceCommand::Show, {}});
         return 0;
     }
+    SessionBusWarmUp sessionBus;
     QtFontListWarmUp fontList(fonts);
     SetUpApplication(app);
     MainWindowDeps deps;

@@ -10,6 +10,7 @@
 #include "bench/gui/FirstPaint.h"
 #include "grid/NodeGridWidget.h"
 #include "platform/FontWarmUp.h"
+#include "platform/SessionBusWarmUp.h"
 #include "shell/AppSetup.h"
 #include "shell/MainWindow.h"
 #include "store/MapPreload.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     });
     int qargc = 1;
     QApplication app(qargc, argv);
+    zelvane::SessionBusWarmUp sessionBus;
     zelvane::QtFontListWarmUp fontList(fonts);
     FirstPaint probe;
     auto phase = [](const char* name) {
