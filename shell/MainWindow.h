@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -202,6 +203,7 @@ public:
         QAction* browseFolderAction = nullptr;  // the attachment's folder
         QAction* newFatherAction = nullptr;     // not in the menu: Shift+Insert on the grid
     };
+    // The search box is there once the window has been shown.
     const Ui& Controls() const { return ui_; }
 
 protected:
@@ -223,6 +225,8 @@ private:
     void RedoLastEdit();
     void LoadPictures();
     void FinishBars();
+    void BuildSearchBox();
+    std::array<QToolButton*, 6> TopBarButtons() const;
     void PlaceBars();
     void UpdateNodeMenu();
     void RunAttachment(const TNode& node);

@@ -41,11 +41,6 @@ void MainWindow::WireGrid() {
     ConnectCommand(ui_.setRootAction, [this] { SetRootClick(state_); });
     ConnectCommand(ui_.moveAwayAction, [this] { MoveAwayClick(state_, *this); });
     ConnectCommand(ui_.moveCloserAction, [this] { MoveCloserClick(state_, *this); });
-
-    connect(ui_.searchEdit, &QLineEdit::textChanged, this, [this] { SearchTextChanged(state_); });
-    connect(ui_.searchEdit, &QLineEdit::returnPressed, this, [this] {
-        Guarded([this] { SearchEnter(state_, QStringToGb(ui_.searchEdit->text()), *this); });
-    });
 }
 
 void MainWindow::ConnectCommand(QAction* item, std::function<void()> command) {

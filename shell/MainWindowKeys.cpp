@@ -6,12 +6,14 @@
 #include <iterator>
 
 #include "grid/NodeGridWidget.h"
+#include "platform/QtText.h"
 #include "shell/FindListControl.h"
 #include "shell/GridKeys.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 #include "view/LinkEdits.h"
 #include "view/Navigation.h"
+#include "view/Search.h"
 
 namespace zelvane {
 namespace {
@@ -26,6 +28,7 @@ void GridShortcut(QWidget& grid, QAction* item, const QKeySequence& keys) {
 }  // namespace
 
 void MainWindow::ReadyToType() {
+    BuildSearchBox();
     ui_.searchEdit->setFocus(Qt::ShortcutFocusReason);
     ui_.searchEdit->selectAll();
 }
@@ -55,13 +58,26 @@ void MainWindow::WireKeyboard() {
     GridShortcut(*ui_.grid, ui_.copyNodeAction, QKeySequence(Qt::CTRL | Qt::Key_C));
     GridShortcut(*ui_.grid, ui_.pasteNodeAction, QKeySequence(Qt::CTRL | Qt::Key_V));
 
+    for (QToolButton* b : TopBarButtons()) b->setFocusPolicy(Qt::TabFocus);
+}
+
+// The search box lays its text out as it is made, which loads the fonts:
+// it is made once the window is to be mapped, or when first asked for.
+void MainWindow::BuildSearchBox() {
+    if (ui_.searchEdit) return;
+    ui_.searchEdit = new QLineEdit(ui_.topBar);
+    ui_.searchEdit->setObjectName(QStringLiteral("searchEdit"));
+    ui_.searchEdit->setPlaceholderText(QStringLiteral("搜索节点"));
+    ui_.searchEdit->setToolTip(QStringLiteral("搜索节点"));
+    connect(ui_.searchEdit, &QLineEdit::textChanged, this, [this] { SearchTextChanged(state_); });
+    connect(ui_.searchEdit, &QLineEdit::returnPressed, this, [this] {
+        Guarded([this] { SearchEnter(state_, QStringToGb(ui_.searchEdit->text()), *this); });
+    });
+
     // Tab: the search box, the grid, then the tool buttons.
-    QToolButton* buttons[] = {ui_.startButton, ui_.helpButton,    ui_.rootButton,
-                              ui_.backButton,  ui_.forwardButton, ui_.centreButton};
     QWidget* previous = ui_.grid;
     setTabOrder(ui_.searchEdit, ui_.grid);
-    for (QToolButton* b : buttons) {
-        b->setFocusPolicy(Qt::TabFocus);
+    for (QToolButton* b : TopBarButtons()) {
         setTabOrder(previous, b);
         previous = b;
     }
@@ -73,7 +89,12 @@ void MainWindow::WireKeyboard() {
     find.guarded = [this](std::function<void()> command) { Guarded(command); };
     findList_ = new FindListControl(*ui_.searchEdit, *this, std::move(find));
     // The first window, like every one the hot key brings, starts in the search box.
-    ui_.searchEdit->setFocus(Qt::OtherFocusReason);
+    if (!focusWidget()) ui_.searchEdit->setFocus(Qt::OtherFocusReason);
+}
+
+std::array<QToolButton*, 6> MainWindow::TopBarButtons() const {
+    return {ui_.startButton, ui_.helpButton,    ui_.rootButton,
+            ui_.backButton,  ui_.forwardButton, ui_.centreButton};
 }
 
 }  // namespace zelvane

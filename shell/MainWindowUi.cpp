@@ -76,15 +76,11 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
     BuildTopBar();
     BuildMenus();
     BuildNodeMenu();
-    ui_.statusBar = new QStatusBar(this);
-    ui_.statusBar->setObjectName(QStringLiteral("statusBar"));
-    ui_.statusBar->setAutoFillBackground(true);
-    ui_.statusBar->setBackgroundRole(QPalette::Button);
-    ui_.statusText = new QLabel(ui_.statusBar);
-    // Both bars measure their text, which loads the fonts: they are laid out
-    // once the window is to be mapped (FinishBars).
+    ui_.statusText = new QLabel(this);
+    // Both bars measure their text, which loads the fonts: they are laid out,
+    // and the status bar made, once the window is to be mapped (FinishBars).
+    ui_.statusText->hide();
     ui_.topBar->hide();
-    ui_.statusBar->hide();
     WireGrid();
     WireCommands();
     WireEditing();
@@ -99,12 +95,17 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
 void MainWindow::FinishBars() {
     if (barsFinished_) return;
     barsFinished_ = true;
-    ui_.statusBar->setSizeGripEnabled(true);
+    BuildSearchBox();
+    ui_.statusBar = new QStatusBar(this);
+    ui_.statusBar->setObjectName(QStringLiteral("statusBar"));
+    ui_.statusBar->setAutoFillBackground(true);
+    ui_.statusBar->setBackgroundRole(QPalette::Button);
     ui_.statusBar->addWidget(ui_.statusText, 1);
     // Narrow enough for small screens, never so narrow that the top bar overlaps.
     setMinimumSize(std::max(480, MinimumTopBarWidth(ui_.toolBar->sizeHint().width())), 320);
     PlaceBars();
     ui_.topBar->show();
+    ui_.statusText->show();
     ui_.statusBar->show();
 }
 
@@ -135,11 +136,6 @@ void MainWindow::BuildTopBar() {
     noteFont.setPixelSize(15);
     ui_.noteLabel->setFont(noteFont);
     ui_.noteLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    ui_.searchEdit = new QLineEdit(ui_.topBar);
-    ui_.searchEdit->setObjectName(QStringLiteral("searchEdit"));
-    ui_.searchEdit->setPlaceholderText(QStringLiteral("搜索节点"));
-    ui_.searchEdit->setToolTip(QStringLiteral("搜索节点"));
 }
 
 void MainWindow::BuildMenus() {
