@@ -17,6 +17,15 @@ class GridKeysTest : public QObject {
 private slots:
     void initTestCase() { SetUpApplication(*qApp); }
 
+    // The search box is made as the window is first shown: it still has the
+    // focus then, and what is typed goes into it.
+    void theFirstWindowStartsInTheSearchBox() {
+        KeyRig k;
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(k.ui().searchEdit));
+        QTest::keyClicks(QApplication::focusWidget(), "abc");
+        QCOMPARE(k.ui().searchEdit->text(), QString("abc"));
+    }
+
     void tabReachesTheGridAndTheFocusStartsAtTheCentre() {
         KeyRig k;
         k.grid().SelCol = 0, k.grid().SelRow = 0;
