@@ -24,8 +24,18 @@ ButtonRow::ButtonRow(QWidget* parent) : QWidget(parent) {}
 void ButtonRow::Add(QWidget* item) {
     item->setParent(this);
     items_.push_back(item);
-    if (isVisible()) Place();  // else when it is shown: measuring text loads the fonts
+    // Placed when the row is shown: measuring text loads the fonts.
+    if (isVisible()) {
+        Place();
+    } else {
+        unplaced_ = true;
+    }
     updateGeometry();
+}
+
+void ButtonRow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (unplaced_) Place();
 }
 
 int ButtonRow::Margin() const {
@@ -64,6 +74,7 @@ void ButtonRow::resizeEvent(QResizeEvent* event) {
 
 // Left to right; centred in a higher row, at the top of a lower one.
 void ButtonRow::Place() {
+    unplaced_ = false;
     const int margin = Margin(), spacing = Spacing(), room = height() - 2 * margin;
     int x = margin;
     for (QWidget* item : items_) {

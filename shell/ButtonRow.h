@@ -19,12 +19,14 @@ public:
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     int Margin() const;
     int Spacing() const;
     void Place();
     std::vector<QWidget*> items_;
+    bool unplaced_ = false;  // added while hidden
 };
 
 }  // namespace zelvane

@@ -100,6 +100,24 @@ private slots:
         QCOMPARE(row.sizeHint().width() - hint, items.back()->x() - before);
         QCOMPARE(gap(), spacing);
     }
+
+    // Added while the row is hidden, a button is placed when the row is shown
+    // again, even though the row's size has not changed.
+    void PlacesAButtonAddedWhileHidden() {
+        ButtonRow row;
+        std::vector<QWidget*> items = Items();
+        QWidget* last = items.back();
+        items.pop_back();
+        for (QWidget* w : items) row.Add(w);
+        row.resize(400, kTopBarHeight);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        row.hide();
+        row.Add(last);
+        row.show();
+        QTRY_VERIFY(last->x() > items.back()->geometry().right());
+        QCOMPARE(last->y(), items.back()->y());
+    }
 };
 
 }  // namespace zelvane
