@@ -24,12 +24,8 @@ ButtonRow::ButtonRow(QWidget* parent) : QWidget(parent) {}
 void ButtonRow::Add(QWidget* item) {
     item->setParent(this);
     items_.push_back(item);
-    // Placed when the row is shown: measuring text loads the fonts.
-    if (isVisible()) {
-        Place();
-    } else {
-        unplaced_ = true;
-    }
+    unplaced_ = true;
+    if (isVisible()) Place();  // else when shown: measuring text loads the fonts
     updateGeometry();
 }
 

@@ -277,8 +277,7 @@ private:
     SoundPlayer* sound_ = nullptr;
     QString programDir_;
     bool desktopHooksReady_ = false;
-    bool picturesRead_ = false;
-    bool barsFinished_ = false;
+    bool shownOnce_ = false;  // the bars are made and the pictures read
     MapPreload* preload_ = nullptr;
     const RunPaths* paths_ = nullptr;
     std::string startMap_;

@@ -19,7 +19,6 @@
 #include "settings/PathHelpers.h"
 #include "settings/RunPaths.h"
 #include "shell/AfterFirstPaint.h"
-#include "shell/ButtonRow.h"
 #include "shell/MainHotKey.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
@@ -134,11 +133,11 @@ void MainWindow::StartUp() {
 // manager frames it, before the first frame is drawn.
 void MainWindow::setVisible(bool visible) {
     QWidget::setVisible(visible);
-    if (visible) FinishBars();
-    if (!visible || picturesRead_) return;
-    picturesRead_ = true;
+    if (!visible || shownOnce_) return;
+    shownOnce_ = true;
+    FinishBars();
     LoadPictures();
-    for (QToolButton* button : ui_.toolBar->findChildren<QToolButton*>())
+    for (QToolButton* button : TopBarButtons())
         button->icon().pixmap(button->iconSize(), devicePixelRatioF());
 }
 

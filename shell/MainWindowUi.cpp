@@ -93,8 +93,6 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
 }
 
 void MainWindow::FinishBars() {
-    if (barsFinished_) return;
-    barsFinished_ = true;
     BuildSearchBox();
     ui_.statusBar = new QStatusBar(this);
     ui_.statusBar->setObjectName(QStringLiteral("statusBar"));
@@ -197,7 +195,7 @@ void MainWindow::BuildNodeMenu() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (barsFinished_) PlaceBars();
+    if (shownOnce_) PlaceBars();  // else FinishBars places them
     PlaceGrid();
 }
 
