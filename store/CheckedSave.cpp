@@ -1,87 +1,143 @@
 #include "store/CheckedSave.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "store/BackupStore.h"
-#include "store/MapSave.h"
 #include "store/OpenRegular.h"
 
 namespace zelvane {
 namespace {
 
-void Write(const std::string& bytes, KnownFile& known, BackupStore* backups) {
-    if (backups) backups->BeforeWrite(known.path);
-    const auto keepOldBytes = [&](const std::string&) {
+constexpr std::size_t kMaxVersionBytes = 1u << 30;
+
+// Whether the file at `displaced` is the version `expected` describes: the
+// same file (a rename changes only its change time), or the same bytes.
+bool IsVersion(const std::string& displaced, const KnownFile& expected) {
+    if (!expected.Valid()) return false;
+    struct stat st {};
+    if (::lstat(displaced.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const FileStamp now = StampOf(st);
+    const FileStamp& was = expected.stamp;
+    if (now.device == was.device && now.inode == was.inode && now.size == was.size &&
+        now.modifiedNs == was.modifiedNs)
+        return true;
+    if (now.size != was.size) return false;
+    try {
+        const std::string bytes = ReadRegularFile(displaced, was.size + 1);
+        return bytes.size() == was.size && ContentHash(bytes) == expected.hash;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+// What is at `path` now, to be replaced.
+KnownFile Observe(const std::string& path) {
+    KnownFile seen{path, StampOf(path), 0};
+    if (!seen.Valid()) return seen;
+    try {
+        const std::string bytes = ReadRegularFile(path, kMaxVersionBytes);
+        seen.hash = ContentHash(bytes);
+        if (bytes.size() != seen.stamp.size) seen.stamp = {};  // changing as we look
+    } catch (const FileError&) {
+        seen.stamp = {};
+    }
+    return seen;
+}
+
+// A copy that fails does not stop the save; its reason is told once.
+template <typename Copy>
+void TryBackup(BackupStore* backups, SaveOutcome& outcome, Copy copy) {
+    if (!backups) return;
+    try {
+        copy();
+        backups->Succeeded();
+    } catch (const FileError& e) {
+        if (backups->FirstFailure()) outcome.backupFailure = e.what();
+    }
+}
+
+// Writes over the version `expected` (invalid: over no file); another
+// version found in its place at the moment of the swap is kept.
+void Write(const std::string& bytes, KnownFile& known, const KnownFile& expected,
+           BackupStore* backups, SaveOutcome& outcome) {
+    WriteOptions options;
+    options.beforeInPlace = [&](const std::string&) {
         // Writing in place is not atomic: the old bytes must be kept whatever the spacing.
         if (backups) backups->BackUpNow(known.path);
     };
-    known.stamp = SaveMapBytes(bytes, known.path, keepOldBytes);
+    if (expected.Valid())
+        options.isExpected = [&](const std::string& displaced) {
+            return IsVersion(displaced, expected);
+        };
+    else
+        options.expectNoFile = true;
+    const WriteOutcome written = WriteMapFile(bytes, known.path, options);
+    known.stamp = written.stamp;
     known.hash = ContentHash(bytes);
-}
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    outcome.theirsKeptAt = written.displacedPath;
+    if (backups) backups->Written(known.path, known.stamp);
 }
 
 }  // namespace
 
-FileChangedError::FileChangedError(const std::string& path)
-    : FileError("地图文件“" + FullPath(path) + "”已被其他程序修改。") {}
-
-void CheckedSave(const std::string& bytes, KnownFile& known, BackupStore* backups) {
-    if (known.Valid() && CompareWithDisk(known) == DiskVersion::Changed)
-        throw FileChangedError(known.path);
-    Write(bytes, known, backups);
+SaveOutcome CheckedSave(const std::string& bytes, KnownFile& known, BackupStore* backups) {
+    SaveOutcome outcome;
+    KnownFile expected;
+    if (known.Valid()) {
+        const DiskVersion version = CompareWithDisk(known);
+        if (version == DiskVersion::Changed) throw FileChangedError(known.path);
+        if (version == DiskVersion::Same) expected = known;
+        TryBackup(backups, outcome, [&] { backups->BeforeWrite(known.path); });
+    } else {
+        TryBackup(backups, outcome, [&] { backups->BeforeWrite(known.path); });
+        expected = Observe(known.path);  // the user chose to replace this
+    }
+    Write(bytes, known, expected, backups, outcome);
+    return outcome;
 }
 
-void OverwriteSave(const std::string& bytes, KnownFile& known, BackupStore* backups) {
-    if (backups) backups->BackUpNow(known.path);  // the other program's version
-    Write(bytes, known, backups);
-}
-
-std::string ConflictPath(const std::string& path, std::time_t now) {
-    const std::filesystem::path p(path);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H%M%S", &local);
-    const std::string stem = (p.parent_path() / p.stem()).string() + " (冲突 " + stamp + ")";
-    std::string candidate = stem + ".zelv";
-    for (int n = 2; Exists(candidate); ++n) candidate = stem + " " + std::to_string(n) + ".zelv";
-    return candidate;
+SaveOutcome OverwriteSave(const std::string& bytes, KnownFile& known, BackupStore* backups) {
+    SaveOutcome outcome;
+    TryBackup(backups, outcome, [&] { backups->BackUpNow(known.path); });  // the other version
+    const KnownFile expected = Observe(known.path);
+    Write(bytes, known, expected, backups, outcome);
+    return outcome;
 }
 
 std::string SaveBeside(const std::string& bytes, const std::string& path, std::time_t now) {
-    const std::string beside = ConflictPath(path, now);
-    SaveMapBytes(bytes, beside);
-    return beside;
+    for (int attempt = 0;; ++attempt) {
+        const std::string beside = ConflictPath(path, now);
+        WriteOptions options;
+        options.expectNoFile = true;
+        try {
+            const WriteOutcome written = WriteMapFile(bytes, beside, options);
+            // A file made under that name meanwhile was moved aside, not lost.
+            (void)written;
+            return beside;
+        } catch (const FileChangedError&) {
+            if (attempt > 8) throw;
+        }
+    }
 }
 
 SaveOutcome SaveKeepingBoth(const std::string& bytes, KnownFile& known, BackupStore* backups,
                             std::time_t now) {
     if (!known.Valid() || CompareWithDisk(known) != DiskVersion::Changed) {
-        Write(bytes, known, backups);
-        return {};
+        try {
+            return CheckedSave(bytes, known, backups);
+        } catch (const FileChangedError&) {
+            // Changed between the look and the write, where no swap tells it apart.
+        }
     }
-    KnownFile beside{ConflictPath(known.path, now), {}, 0};
-    Write(bytes, beside, nullptr);
-    known = beside;
-    return {true, known.path};
+    SaveOutcome outcome;
+    outcome.keptBoth = true;
+    outcome.besidePath = SaveBeside(bytes, known.path, now);
+    known = {outcome.besidePath, StampOf(outcome.besidePath), ContentHash(bytes)};
+    return outcome;
 }
 
-void RestoreBackup(const std::string& backupPath, KnownFile& known, BackupStore& backups) {
-    const OpenedFile file = OpenRegularFile(backupPath);
-    std::string bytes(static_cast<std::size_t>(file.st.st_size), '\0');
-    std::size_t got = 0;
-    for (ssize_t n; got < bytes.size() &&
-                    (n = ::read(file.fd.get(), bytes.data() + got, bytes.size() - got)) > 0;)
-        got += static_cast<std::size_t>(n);
-    bytes.resize(got);
-    OverwriteSave(bytes, known, &backups);
+SaveOutcome RestoreBackup(const std::string& backupPath, KnownFile& known, BackupStore& backups) {
+    return OverwriteSave(ReadRegularFile(backupPath, kMaxVersionBytes), known, &backups);
 }
 
 }  // namespace zelvane

@@ -1,4 +1,8 @@
 // Saving the open map without overwriting what another program put there.
+// Every write of a map file goes through here: the file's version is checked
+// before the write, and the file our write displaced is looked at after it
+// (see WriteMapFile): another program's version that arrived at the last
+// moment is kept as a conflict copy, never deleted.
 #pragma once
 
 #include <ctime>
@@ -6,31 +10,38 @@
 
 #include "store/FileError.h"
 #include "store/KnownFile.h"
+#include "store/MapSave.h"
 
 namespace zelvane {
 
 class BackupStore;
 
-// The map file changed on disk since the program last read or wrote it.
-class FileChangedError : public FileError {
-public:
-    explicit FileChangedError(const std::string& path);
+// What a save did besides writing the map; the caller tells the user of
+// every field that is not empty.
+struct SaveOutcome {
+    // SaveKeepingBoth only: the file had changed, so the map went beside it.
+    bool keptBoth = false;
+    std::string besidePath;  // when keptBoth
+    // Another program's version reached the file while ours was being
+    // written: ours is in the file, theirs kept here.
+    std::string theirsKeptAt;
+    // The older version could not be kept as a backup (the save went on);
+    // set only the first time in a row.
+    std::string backupFailure;
 };
 
 // Saves `bytes` (SerializeMap) to `known.path` unless the file there changed
 // since `known` (then FileChangedError, and nothing is written). A file that
 // is gone is simply written again. The version on disk goes to `backups`
 // first (when due, see BackupStore::BeforeWrite; always before a write in
-// place). `known` then describes the file written. Throws FileError otherwise.
-// With an invalid `known` (a name just chosen by the user) nothing is checked.
-void CheckedSave(const std::string& bytes, KnownFile& known, BackupStore* backups);
+// place, which a failed copy then stops). `known` then describes the file
+// written. Throws FileError otherwise.
+// With an invalid `known` (a name just chosen by the user) what is there
+// now is replaced, after a copy of it goes to the backups.
+SaveOutcome CheckedSave(const std::string& bytes, KnownFile& known, BackupStore* backups);
 
-// Saves whatever is on disk now (the user chose to overwrite), backing it up first.
-void OverwriteSave(const std::string& bytes, KnownFile& known, BackupStore* backups);
-
-// "<folder>/<title> (冲突 YYYY-MM-DD HHMMSS).zelv" for the map at `path`
-// (local time `now`); " 2", " 3"... before ".zelv" when that name is taken.
-std::string ConflictPath(const std::string& path, std::time_t now);
+// Saves over whatever is on disk now (the user chose to overwrite), backing it up first.
+SaveOutcome OverwriteSave(const std::string& bytes, KnownFile& known, BackupStore* backups);
 
 // Writes `bytes` under ConflictPath beside `path`; returns the path written.
 std::string SaveBeside(const std::string& bytes, const std::string& path, std::time_t now);
@@ -38,15 +49,11 @@ std::string SaveBeside(const std::string& bytes, const std::string& path, std::t
 // For saves that no one can be asked about (prompt saving, session end):
 // a file changed behind the program's back is kept, and the map is saved
 // beside it; `known` then follows the copy beside it.
-struct SaveOutcome {
-    bool keptBoth = false;
-    std::string besidePath;  // when keptBoth
-};
 SaveOutcome SaveKeepingBoth(const std::string& bytes, KnownFile& known, BackupStore* backups,
                             std::time_t now);
 
 // Makes the backup at `backupPath` the map at `known.path` again, after
 // backing up what is there now. `known` then describes the file written.
-void RestoreBackup(const std::string& backupPath, KnownFile& known, BackupStore& backups);
+SaveOutcome RestoreBackup(const std::string& backupPath, KnownFile& known, BackupStore& backups);
 
 }  // namespace zelvane

@@ -19,6 +19,12 @@ public:
     using FileError::FileError;
 };
 
+// The map file changed on disk since the program last read or wrote it.
+class FileChangedError : public FileError {
+public:
+    explicit FileChangedError(const std::string& path);
+};
+
 // `path` made absolute against the working directory, so a message names the
 // file wherever the reader stands.
 std::string FullPath(const std::string& path);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 #include "store/FileError.h"
 #include "store/MapLayout.h"
@@ -24,40 +23,22 @@ constexpr std::size_t kMaxMapBytes =
 // is enough to refuse a disk image or video without reading it all.
 constexpr std::size_t kFirstReadBytes = 16u << 20;
 
-// The file's bytes. The buffer is left uninitialised: filling 400 KB with
-// zeros first costs as much as reading them.
-struct FileBytes {
-    std::unique_ptr<char[]> data;
-    std::size_t size = 0, capacity = 0;
-    bool ended = false;  // the end of the file was reached
-    std::string_view view() const { return {data.get(), size}; }
-};
-
-// Reads on until the end of the file or `limit` bytes.
-void ReadOn(int fd, FileBytes& bytes, std::size_t sizeHint, std::size_t limit,
-            const std::string& path) {
-    while (!bytes.ended && bytes.size < limit) {
-        if (bytes.size == bytes.capacity) {  // first read, a file that grew, or one without a size
-            std::size_t larger =
-                std::min(limit, std::max({sizeHint + 1, 2 * bytes.capacity, std::size_t(65536)}));
-            std::unique_ptr<char[]> grown(new char[larger]);
-            if (bytes.size) std::memcpy(grown.get(), bytes.data.get(), bytes.size);
-            bytes.data = std::move(grown);
-            bytes.capacity = larger;
-        }
-        ssize_t got = ::read(fd, bytes.data.get() + bytes.size, bytes.capacity - bytes.size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw FileError(FileErrorText("Cannot read file", path, std::strerror(errno)));
-        if (got == 0) bytes.ended = true;
-        bytes.size += got;
-    }
-}
-
 }  // namespace
 
 std::string WrongLengthText(const std::string& path, std::size_t described, std::size_t actual) {
     return "“" + FullPath(path) + "”不是地图文件：它的文件头和记录共" + std::to_string(described) +
            "字节，文件却有" + std::to_string(actual) + "字节。";
+}
+
+std::optional<Word> ReadNodeCount(const std::string& path) {
+    try {
+        const std::string header = ReadRegularFile(path, 2);
+        if (header.size() < 2) return std::nullopt;
+        return Word(static_cast<unsigned char>(header[0]) |
+                    static_cast<unsigned char>(header[1]) << 8);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
 }
 
 void LoadMapFile(TNodes& nodes, const std::string& path, LoadReport* report, KnownFile* read) {

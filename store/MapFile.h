@@ -1,6 +1,7 @@
 // The ".zelv" map file: a little-endian image of records 0..Count, no signature.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ void ParseMap(std::string_view bytes, const std::string& path, TNodes& nodes, Lo
 // The length that the header and records at the start of `bytes` describe;
 // 0 when `bytes` ends before that (or the header is not a map's).
 std::size_t MapLengthFromRecords(std::string_view bytes);
+
+// The node count in the header of the map file at `path`; nothing when it
+// is not a regular file, cannot be read or is shorter than a header.
+std::optional<Word> ReadNodeCount(const std::string& path);
 
 // The refusal of a file whose length is not what its records describe.
 std::string WrongLengthText(const std::string& path, std::size_t described, std::size_t actual);

@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "store/FileError.h"
 #include "store/MapFile.h"
+#include "store/MapSave.h"
+#include "store/NoteText.h"
+#include "store/OpenRegular.h"
 
 namespace zelvane {
 namespace {
@@ -21,15 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kCopyExt = ".zelv";
 constexpr const char* kInfoExt = ".info";
-
-// FNV-1a: a stable file name for each map path.
-std::string HashName(const std::string& text) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-    char name[17];
-    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(h));
-    return name;
-}
 
 void MakeFolder(const std::string& folder) {
     std::error_code ec;
@@ -40,43 +33,21 @@ void MakeFolder(const std::string& folder) {
 
 // Temporary file in the same folder, fsync, rename: never a half-written note.
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw FileError(FileErrorText("Cannot create file", path, std::strerror(errno)));
-    std::size_t done = 0;
-    int err = 0;
-    while (done < bytes.size() && !err) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno != EINTR) err = errno;
-        if (n > 0) done += n;
-    }
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err) {
-        ::unlink(temp.c_str());
-        throw FileError(FileErrorText("Cannot write file", path, std::strerror(err)));
-    }
+    WriteOptions options;
+    options.newMode = 0600;
+    WriteMapFile(bytes, path, options);
 }
 
 std::int64_t ModifiedNs(const struct stat& st) {
     return std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-// The first bytes of a map file are its node count.
-Word HeaderCount(const std::string& path) {
-    unsigned char header[2] = {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(header), 2)) return 0;
-    return Word(header[0] | header[1] << 8);
-}
-
 std::string ReadSmallFile(const std::string& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text(limit + 1, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(std::size_t(in.gcount()));
-    return text;
+    try {
+        return ReadRegularFile(path, limit + 1);
+    } catch (const FileError&) {
+        return {};
+    }
 }
 
 }  // namespace
@@ -117,7 +88,7 @@ std::vector<RecoveryCopy> RecoveryStore::List() const {
         struct stat st {};
         if (::stat(copy.copyPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         copy.savedAtNs = ModifiedNs(st);
-        copy.count = HeaderCount(copy.copyPath);
+        copy.count = ReadNodeCount(copy.copyPath).value_or(0);
         copies.push_back(std::move(copy));
     }
     std::sort(copies.begin(), copies.end(), [](const RecoveryCopy& a, const RecoveryCopy& b) {

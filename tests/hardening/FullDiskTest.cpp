@@ -9,8 +9,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "settings/IniFile.h"
+#include "store/BackupStore.h"
+#include "store/CheckedSave.h"
 #include "store/FileError.h"
 #include "store/MapFile.h"
 #include "support/TempDir.h"
@@ -58,6 +61,73 @@ std::string CheckOnFullDisk(const std::string& dir) {
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir)) ++entries;
     if (entries != 3) problems += "temporary files left behind; ";
     return problems;
+}
+
+// Runs `check(dir)` in a child where `dir`/full is a 256 KiB tmpfs of its
+// own; "skip" where that cannot be had.
+std::string OnPrivateTmpfs(const std::string& dir,
+                           const std::function<std::string(const std::string&)>& check) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return "no pipe";
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        const std::string full = dir + "/full";
+        std::filesystem::create_directory(full);
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=256k") != 0)
+            _exit(kSkip);
+        std::string problems;
+        try {
+            problems = check(dir);
+        } catch (const std::exception& e) {
+            problems = std::string("unexpected: ") + e.what();
+        }
+        (void)!::write(pipeFds[1], problems.data(), problems.size());
+        _exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string problems;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) problems.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kSkip) return "skip";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+    return problems;
+}
+
+void Fill(const std::string& dir) {
+    std::ofstream filler(dir + "/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size())) {
+    }
+}
+
+// The backups' disk is full, the map's is not: the map is saved and the
+// failed copy told.
+TEST(FullDisk, AFullBackupDiskNeverStopsTheSave) {
+    TempDir dir;
+    const std::string problems = OnPrivateTmpfs(dir.path(), [](const std::string& dir) {
+        const std::string map = dir + "/m.zelv";
+        SaveMap(*MakeRandomMap({.count = 200, .seed = 5}), map);
+        auto nodes = MakeEmptyMap();
+        KnownFile known;
+        LoadMapFile(*nodes, map, nullptr, &known);
+        Fill(dir + "/full");
+        BackupStore backups(dir + "/full/backups");
+        const std::string next = SerializeMap(*MakeRandomMap({.count = 300, .seed = 6}), map);
+        const SaveOutcome outcome = CheckedSave(next, known, &backups);
+        std::string found;
+        if (ReadBytes(map) != next) found += "map not saved; ";
+        if (outcome.backupFailure.find("No space left on device") == std::string::npos)
+            found += "failure not told: " + outcome.backupFailure + "; ";
+        return found;
+    });
+    if (problems == "skip") GTEST_SKIP() << "no private tmpfs here";
+    EXPECT_EQ(problems, "");
 }
 
 TEST(FullDisk, SavesReportTheErrorAndKeepTheOldFiles) {

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "store/BackupStore.h"
 #include "store/CheckedSave.h"
 #include "store/MapFile.h"
 #include "store/MapSave.h"
+#include "support/Child.h"
 #include "support/MapBuilder.h"
 #include "support/TempDir.h"
 
@@ -38,7 +40,8 @@ TEST_F(BackupStoreTest, FirstWriteOfASessionKeepsTheVersionOnDisk) {
     const auto kept = backups.List(path);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(ReadBytes(kept[0].path), Version(1));
-    EXPECT_EQ(std::filesystem::path(kept[0].path).parent_path(), folder + "/我的地图");
+    EXPECT_EQ(std::filesystem::path(kept[0].path).parent_path().string().rfind(folder + "/我的地图 ", 0),
+              0u);
     EXPECT_EQ(kept[0].nodes, 1);
     EXPECT_EQ(kept[0].size, Version(1).size());
     // A new session copies again: the version its first write replaces.
@@ -97,12 +100,114 @@ TEST_F(BackupStoreTest, RestoreBacksUpTheCurrentVersionFirst) {
     EXPECT_TRUE(kept) << "the version replaced by the restore is gone";
 }
 
-TEST_F(BackupStoreTest, UnwritableBackupFolderStopsTheSave) {
+// Backups that cannot be written never stop the save of a map whose own disk
+// takes it.
+TEST_F(BackupStoreTest, UnwritableBackupFolderNeverStopsTheSave) {
+    struct Case {
+        const char* name;
+        std::function<void()> block;
+        bool unprivileged;
+        std::string store;
+    } cases[] = {
+        {"a file where the folder should be",
+         [&] { testing::WriteBytes(folder, "not a folder"); }, false, folder},
+        {"a read-only folder",
+         [&] {
+             std::filesystem::create_directories(folder);
+             ::chmod(folder.c_str(), 0555);
+         },
+         true, folder},
+        {"no home: a folder that cannot be made", [] {}, true, "/proc/zelvane/backups"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(path);
+        c.block();
+        ::chmod(dir.path().c_str(), 0777);
+        ::chmod(backupDir.path().c_str(), 0777);
+        const std::string answer = testing::RunInChild(
+            [&] {
+                SaveMapBytes(Version(1), path);
+                BackupStore store{c.store};
+                KnownFile known{path, StampOf(path), ContentHash(Version(1))};
+                try {
+                    const SaveOutcome outcome = CheckedSave(Version(2), known, &store);
+                    if (outcome.backupFailure.empty()) return std::string("failure not told");
+                } catch (const std::exception& e) {
+                    return std::string("save stopped: ") + e.what();
+                }
+                return ReadBytes(path) == Version(2) ? std::string("saved") : std::string("lost");
+            },
+            {.unprivileged = c.unprivileged});
+        EXPECT_EQ(answer, "saved") << c.name;
+    }
+}
+
+// Two maps of the same title in different folders keep apart.
+TEST_F(BackupStoreTest, MapsOfTheSameTitleKeepTheirOwnVersions) {
+    std::filesystem::create_directory(dir.File("other"));
+    const std::string twin = dir.File("other/我的地图.zelv");
+    backups.Keep(path, Version(1), 1700000000);
+    for (int i = 0; i < 25; ++i) backups.Keep(twin, Version(2 + i), 1700000100 + i);
+    const auto mine = backups.List(path);
+    ASSERT_EQ(mine.size(), 1u) << "pushed out by the other map's writes";
+    EXPECT_EQ(mine[0].nodes, 1);
+    const auto theirs = backups.List(twin);
+    EXPECT_EQ(theirs.size(), std::size_t(BackupStore::kKept));
+    for (const Backup& b : theirs) EXPECT_NE(b.nodes, 1) << "the other map's version listed";
+    EXPECT_NE(backups.FolderFor(path), backups.FolderFor(twin));
+}
+
+// A map renamed or moved (by a file manager, while the program was closed)
+// finds its versions again by the file it is; a new map under the old name
+// does not get them.
+TEST_F(BackupStoreTest, VersionsFollowARenamedMap) {
     SaveMapBytes(Version(1), path);
-    testing::WriteBytes(backupDir.path() + "/backups", "a file where the folder should be");
     KnownFile known{path, StampOf(path), ContentHash(Version(1))};
-    EXPECT_THROW(CheckedSave(Version(2), known, &backups), FileError);
-    EXPECT_EQ(ReadBytes(path), Version(1));
+    CheckedSave(Version(2), known, &backups);
+    ASSERT_EQ(backups.List(path).size(), 1u);
+    std::filesystem::create_directory(dir.File("moved"));
+    const std::string moved = dir.File("moved/改名.zelv");
+    std::filesystem::rename(path, moved);
+    BackupStore nextSession{folder};
+    const auto found = nextSession.List(moved);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(ReadBytes(found[0].path), Version(1));
+    SaveMapBytes(Version(7), path);  // a new map where the old one was
+    EXPECT_TRUE(nextSession.List(path).empty()) << "the renamed map's versions went to the new one";
+    // Saves of the renamed map go on in the same list.
+    KnownFile movedKnown{moved, StampOf(moved), ContentHash(Version(2))};
+    CheckedSave(Version(3), movedKnown, &nextSession);
+    EXPECT_EQ(nextSession.List(moved).size(), 2u);
+    EXPECT_TRUE(nextSession.List(path).empty());
+}
+
+// Folders of earlier versions of the program were named by the title alone:
+// their versions are listed for a map only when they share node times with
+// it, and they are never deleted.
+TEST_F(BackupStoreTest, TitleFoldersOfEarlierVersionsAreAttributedByContent) {
+    const auto timed = [](int count, double base) {
+        auto map = MakeMap(count);
+        for (int i = 1; i <= count; ++i) map->Items[i].Time = base + i;
+        return SerializeMap(*map, "x");
+    };
+    const std::string old = folder + "/我的地图";
+    std::filesystem::create_directories(old);
+    testing::WriteBytes(old + "/2020-01-01 000000.zelv", timed(2, 45000));  // this map's
+    testing::WriteBytes(old + "/2020-01-02 000000.zelv", timed(2, 46000));  // another's
+    testing::WriteBytes(old + "/2020-01-03 000000.zelv", "not a map");
+    SaveMapBytes(timed(3, 45000), path);
+    const auto kept = backups.List(path);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].byTitle);
+    EXPECT_EQ(ReadBytes(kept[0].path), timed(2, 45000));
+    // Writing this map many times deletes nothing there.
+    for (int i = 0; i < 25; ++i) backups.Keep(path, Version(i + 1), 1700000000 + i);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(old), {}), 3);
+    const std::string unrelated = dir.File("我的地图 copy/我的地图.zelv");
+    std::filesystem::create_directories(dir.File("我的地图 copy"));
+    SaveMapBytes(timed(2, 47000), unrelated);
+    EXPECT_TRUE(backups.List(unrelated).empty());
 }
 
 }  // namespace

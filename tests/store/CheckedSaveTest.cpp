@@ -125,5 +125,109 @@ TEST_F(CheckedSaveTest, OverwriteKeepsTheOtherVersionAsABackup) {
     EXPECT_EQ(ReadBytes(kept.front().path), theirs);
 }
 
+TEST_F(CheckedSaveTest, AnOverwriteSoonAfterASaveStillKeepsTheOtherVersion) {
+    CheckedSave(ours, known, &backups);  // the session's copy is made now
+    SaveMapBytes(theirs, path);
+    OverwriteSave(SerializeMap(*MakeMap(1), "x"), known, &backups);
+    bool kept = false;
+    for (const Backup& b : backups.List(path)) kept = kept || ReadBytes(b.path) == theirs;
+    EXPECT_TRUE(kept) << "the other program's version is gone";
+}
+
+// Names up to the file system's limit: the temporary file, the copy beside
+// and the backups all fit.
+TEST_F(CheckedSaveTest, LongestNamesSave) {
+    std::string chinese;
+    for (int i = 0; i < 83; ++i) chinese += "图";  // 249 bytes, 254 with ".zelv"
+    struct Case {
+        const char* name;
+        std::string title;
+    } cases[] = {
+        {"83 Chinese characters", chinese},
+        {"250 ASCII bytes", std::string(250, 'a')},
+        {"249 ASCII bytes", std::string(249, 'b')},
+        {"mixed, at the limit", std::string(2, 'c') + chinese},
+    };
+    for (const Case& c : cases) {
+        const std::string file = dir.File(c.title + ".zelv");
+        ASSERT_LE(c.title.size() + 5, 255u) << c.name;
+        KnownFile chosen{file, {}, 0};
+        ASSERT_NO_THROW(CheckedSave(ours, chosen, &backups)) << c.name;
+        EXPECT_EQ(ReadBytes(file), ours) << c.name;
+        ASSERT_NO_THROW(CheckedSave(theirs, chosen, &backups)) << c.name;  // over it, backed up
+        EXPECT_FALSE(backups.List(file).empty()) << c.name;
+        SaveMapBytes(ours, file);  // another program
+        SaveOutcome beside;
+        ASSERT_NO_THROW(beside = SaveKeepingBoth(theirs, chosen, &backups, SomeTime())) << c.name;
+        EXPECT_TRUE(beside.keptBoth) << c.name;
+        EXPECT_EQ(ReadBytes(beside.besidePath), theirs) << c.name;
+        EXPECT_LE(std::filesystem::path(beside.besidePath).filename().string().size(), 255u);
+    }
+}
+
+// A map opened through a link is the file the link leads to: saved there,
+// not seen as changed by its own saves, and backed up as that one file.
+TEST_F(CheckedSaveTest, MapsOpenedThroughALink) {
+    std::filesystem::create_directory(dir.File("real"));
+    std::filesystem::create_symlink("real/c.zelv", dir.File("c-link.zelv"));
+    struct Case {
+        const char* name;
+        std::string linkTo, real;
+    } cases[] = {
+        {"absolute link", dir.File("real/a.zelv"), dir.File("real/a.zelv")},
+        {"relative link", "real/b.zelv", dir.File("real/b.zelv")},
+        {"link to a link", dir.File("c-link.zelv"), dir.File("real/c.zelv")},
+    };
+    const std::string first = SerializeMap(*MakeMap(1), "x");
+    for (const Case& c : cases) {
+        SaveMapBytes(first, c.real);
+        const std::string link = dir.File(std::string(c.name) + ".zelv");
+        std::filesystem::create_symlink(c.linkTo, link);
+        auto map = MakeEmptyMap();
+        KnownFile viaLink;
+        LoadMapFile(*map, link, nullptr, &viaLink);
+        for (int i = 2; i <= 4; ++i) {
+            const std::string bytes = SerializeMap(*MakeMap(i), "x");
+            ASSERT_NO_THROW(CheckedSave(bytes, viaLink, &backups)) << c.name << ", save " << i;
+            EXPECT_EQ(ReadBytes(c.real), bytes) << c.name;
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.name;
+        const auto kept = backups.List(link);
+        ASSERT_EQ(kept.size(), 1u) << c.name;
+        EXPECT_EQ(ReadBytes(kept[0].path), first) << c.name;
+        // The file behind the link lists the same versions.
+        EXPECT_EQ(backups.List(c.real).size(), 1u) << c.name;
+    }
+    // A link that leads nowhere yet: the save makes its target.
+    const std::string dangling = dir.File("dangling.zelv");
+    std::filesystem::create_symlink("real/later.zelv", dangling);
+    KnownFile fresh{dangling, {}, 0};
+    const SaveOutcome outcome = CheckedSave(ours, fresh, &backups);
+    EXPECT_EQ(outcome.backupFailure, "");
+    EXPECT_EQ(ReadBytes(dir.File("real/later.zelv")), ours);
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+}
+
+// Backups that cannot be written never stop the save; the user hears of it
+// once, and again only after a copy worked in between.
+TEST_F(CheckedSaveTest, ABackupThatFailsIsToldOnceAndTheMapIsSaved) {
+    const std::string blocked = backupDir.File("blocked");
+    WriteBytes(blocked, "a file where the folder should be");
+    BackupStore unwritable{blocked + "/backups"};
+    const SaveOutcome first = CheckedSave(ours, known, &unwritable);
+    EXPECT_EQ(ReadBytes(path), ours);
+    EXPECT_NE(first.backupFailure.find(blocked), std::string::npos) << first.backupFailure;
+    SaveMapBytes(theirs, path);
+    const SaveOutcome second = OverwriteSave(ours, known, &unwritable);
+    EXPECT_EQ(ReadBytes(path), ours);
+    EXPECT_EQ(second.backupFailure, "") << "told twice";
+    std::filesystem::remove(blocked);
+    SaveMapBytes(theirs, path);
+    EXPECT_EQ(OverwriteSave(ours, known, &unwritable).backupFailure, "");
+    WriteBytes(blocked, "blocked again");
+    SaveMapBytes(theirs, path);
+    EXPECT_NE(OverwriteSave(ours, known, &unwritable).backupFailure, "") << "a new failure untold";
+}
+
 }  // namespace
 }  // namespace zelvane

@@ -139,6 +139,17 @@ TEST_F(RecoveryStoreTest, UnusableEntriesAreSkippedAndLeftAlone) {
     EXPECT_EQ(ReadBytes(folder + "/junk.info"), "not a note");
 }
 
+// A sync client or file manager copies a note under another name: the copy
+// it stands for is still offered once.
+TEST_F(RecoveryStoreTest, ANoteCopiedUnderAnotherNameListsItsCopyOnce) {
+    const std::string copy = store.Write(*MakeMap(2), InfoFor("good.zelv"));
+    const std::string note = copy.substr(0, copy.size() - 5) + ".info";
+    std::filesystem::copy_file(note, store.Folder() + "/note (conflicted copy).info");
+    std::filesystem::copy_file(note, store.Folder() + "/0123456789abcdef.info");
+    EXPECT_EQ(store.List().size(), 1u);
+    EXPECT_EQ(store.Offers().size(), 1u);
+}
+
 TEST_F(RecoveryStoreTest, AFolderThatCannotBeMadeGivesAFileErrorNamingIt) {
     WriteBytes(dir.File("state"), "a file where the folder should be");
     try {

@@ -3,7 +3,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "store/MapFile.h"
@@ -131,7 +137,7 @@ TEST_F(MapTool, BackupsListWhatAWriteKeptAndRestoreIt) {
     EXPECT_EQ(list.exitCode, 0);
     EXPECT_NE(list.out.find("1  "), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("4个节点  " + std::to_string(original.size()) + "字节  " +
-                            data.path() + "/zelvane/backups/m/"),
+                            data.path() + "/zelvane/backups/m "),
               std::string::npos)
         << list.out;
     ASSERT_EQ(Tool("backups " + file + " --restore 1").exitCode, 0);
@@ -140,6 +146,62 @@ TEST_F(MapTool, BackupsListWhatAWriteKeptAndRestoreIt) {
     EXPECT_NE(list.out.find("3个节点"), std::string::npos) << "the compacted version was not kept\n"
                                                            << list.out;
     EXPECT_NE(Tool("backups " + file + " --restore 9").exitCode, 0);
+}
+
+// Two maps of one title in two folders: each lists and restores only its own.
+TEST_F(MapTool, BackupsBelongToOneMapNotToItsTitle) {
+    std::filesystem::create_directories(dir.File("a"));
+    std::filesystem::create_directories(dir.File("b"));
+    const std::string a = dir.File("a/m.zelv"), b = dir.File("b/m.zelv");
+    SaveMap(*MakeMap(4, {{1, 2}, {1, 4}}), a);
+    SaveMap(*MakeMap(6, {{1, 2}, {1, 6}}), b);
+    const std::string bOriginal = testing::ReadBytes(b);
+    ASSERT_EQ(Tool("compact " + a).exitCode, 0);
+    ASSERT_EQ(Tool("compact " + b).exitCode, 0);
+    const ToolRun listA = Tool("backups " + a);
+    EXPECT_NE(listA.out.find("4个节点"), std::string::npos) << listA.out;
+    EXPECT_EQ(listA.out.find("6个节点"), std::string::npos) << "b's version listed for a\n"
+                                                           << listA.out;
+    EXPECT_EQ(listA.out.find("2  "), std::string::npos) << listA.out;
+    ASSERT_EQ(Tool("backups " + b + " --restore 1").exitCode, 0);
+    EXPECT_EQ(testing::ReadBytes(b), bOriginal);
+}
+
+// A map saved by the window while a command worked on it is not overwritten:
+// the command stops with one line and exit code 2.
+TEST_F(MapTool, ImportIntoAMapChangedMeanwhileRefuses) {
+    SaveMap(*MakeMap(2, {{1, 2}}), file);
+    const std::string source = dir.File("feed.opml");
+    ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
+    ToolRun run{};
+    // The tool reads the map, then waits on the source until it is written.
+    std::thread tool(
+        [&] { run = Tool("import " + source + " --format opml --into " + file + " --under 1"); });
+    int fd = -1;
+    for (int i = 0; i < 2000 && fd < 0; ++i) {
+        fd = ::open(source.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) ::usleep(10000);
+    }
+    ASSERT_GE(fd, 0) << "the tool never read its source";
+    SaveMap(*MakeMap(3, {{1, 3}}), file);  // the window saves meanwhile
+    const std::string theirs = testing::ReadBytes(file);
+    const std::string opml =
+        "<?xml version=\"1.0\"?><opml version=\"2.0\"><head><title>t</title></head>"
+        "<body><outline text=\"a\"/></body></opml>";
+    ::fcntl(fd, F_SETFL, 0);
+    ASSERT_EQ(::write(fd, opml.data(), opml.size()), ssize_t(opml.size()));
+    ::close(fd);
+    tool.join();
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_NE(run.out.find("已被其他程序修改"), std::string::npos) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    EXPECT_EQ(testing::ReadBytes(file), theirs);
+    // Unchanged, the same command goes through.
+    ASSERT_EQ(::unlink(source.c_str()), 0);
+    testing::WriteBytes(source, opml);
+    const ToolRun again = Tool("import " + source + " --format opml --into " + file + " --under 1");
+    EXPECT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_NE(testing::ReadBytes(file), theirs);
 }
 
 TEST_F(MapTool, ViewClicksReorderListsAndSaveKeepsTheOrder) {

@@ -27,8 +27,20 @@ BackupStore& Backups() {
     return store;
 }
 
+void Tell(const SaveOutcome& outcome) {
+    if (!outcome.backupFailure.empty())
+        std::cerr << "zelvane-map: 旧版本没有备份：" << outcome.backupFailure << "\n";
+    if (!outcome.theirsKeptAt.empty())
+        std::cerr << "zelvane-map: 其他程序同时写入的版本另存为“" << outcome.theirsKeptAt << "”\n";
+}
+
 void SaveChecked(const TNodes& nodes, KnownFile& known) {
-    CheckedSave(SerializeMap(nodes, known.path), known, &Backups());
+    Tell(CheckedSave(SerializeMap(nodes, known.path), known, &Backups()));
+}
+
+void SaveNew(const TNodes& nodes, const std::string& path) {
+    KnownFile chosen{path, {}, 0};
+    SaveChecked(nodes, chosen);
 }
 
 int ListBackups(const std::string& file, int restore) {
@@ -37,7 +49,7 @@ int ListBackups(const std::string& file, int restore) {
         if (restore > int(kept.size()))
             throw std::runtime_error("no backup " + std::to_string(restore) + " of " + file);
         KnownFile known{file, StampOf(file), 0};
-        RestoreBackup(kept[restore - 1].path, known, Backups());
+        Tell(RestoreBackup(kept[restore - 1].path, known, Backups()));
         std::cout << "已恢复 " << LocalTime(kept[restore - 1].time) << " 的版本\n";
         return 0;
     }
@@ -48,6 +60,7 @@ int ListBackups(const std::string& file, int restore) {
     int n = 0;
     for (const Backup& b : kept) {
         std::cout << ++n << "  " << LocalTime(b.time) << "  ";
+        if (b.byTitle) std::cout << "（按标题找到）";
         if (b.nodes < 0)
             std::cout << "?";
         else

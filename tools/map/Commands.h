@@ -19,6 +19,8 @@ namespace zelvane::maptool {
 // changed since it was read.
 BackupStore& Backups();
 void SaveChecked(const TNodes& nodes, KnownFile& known);
+// Writes a map under a name the user gave (-o): what is there goes to the backups first.
+void SaveNew(const TNodes& nodes, const std::string& path);
 
 int Check(const std::string& file);
 int Dump(const std::string& file, bool json);

@@ -85,19 +85,23 @@ int Import(const std::string& source, const std::string& format, const std::stri
         format.empty() ? GuessImportFormat(source) : ImportFormatNamed(format);
     auto map = MakeEmptyMap();
     ImportOutcome outcome;
+    KnownFile known;  // the map read, written back only while unchanged
     if (into.empty()) {
         outcome = ImportAsNewMap(source, chosen, *map, NowNodeTime());
     } else {
-        LoadMapFile(*map, into);
+        LoadMapFile(*map, into, nullptr, &known);
         outcome = ImportUnder(source, chosen, *map, Word(under), NowNodeTime());
     }
-    SaveMap(*map, out.empty() ? into : out);
+    if (out.empty())
+        SaveChecked(*map, known);
+    else
+        SaveNew(*map, out);
     std::cout << ImportReportText(outcome) << "\n";
     return 0;
 }
 
 int GenerateExtreme(const std::string& out, unsigned seed) {
-    SaveMap(*MakeExtremeMap(seed), out);
+    SaveNew(*MakeExtremeMap(seed), out);
     return 0;
 }
 
@@ -117,7 +121,8 @@ int RelinkMap(const std::string& file, const std::string& folder, const std::str
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) throw ExchangeError("“" + folder + "”不是文件夹");
     auto map = MakeEmptyMap();
-    LoadMapFile(*map, file);
+    KnownFile known;
+    LoadMapFile(*map, file, nullptr, &known);
     const Folders from = LookupFolders(file, base);
     const RelinkSearch search = SearchMoved(*map, MissingAttachments(*map, from), folder, from);
     ApplyRelinks(*map, search.found);
@@ -126,7 +131,10 @@ int RelinkMap(const std::string& file, const std::string& folder, const std::str
     for (Word node : search.ambiguous)
         std::cout << "有多个同名文件：" << NodeLine(*map, node) << "\n";
     for (Word node : search.notFound) std::cout << "未找到：" << NodeLine(*map, node) << "\n";
-    if (!search.found.empty() || !out.empty()) SaveMap(*map, out.empty() ? file : out);
+    if (!out.empty())
+        SaveNew(*map, out);
+    else if (!search.found.empty())
+        SaveChecked(*map, known);
     std::cout << "重新链接了" << search.found.size() << "个附件。\n";
     return search.ambiguous.empty() && search.notFound.empty() ? 0 : 1;
 }

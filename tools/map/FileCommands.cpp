@@ -93,7 +93,7 @@ int CompactMap(const std::string& file, const std::string& out) {
     if (out.empty()) {
         SaveChecked(*map, known);
     } else {
-        SaveMap(*map, out);
+        SaveNew(*map, out);
     }
     std::cout << CompactionReportText(result) << "\n";
     return 0;
@@ -105,7 +105,7 @@ int Sample(const std::string& out, const std::string& dataDir) {
 }
 
 int Generate(const std::string& out, int count, unsigned seed, bool halfUnreachable) {
-    SaveMap(*MakeRandomMap({count, seed, !halfUnreachable}), out);
+    SaveNew(*MakeRandomMap({count, seed, !halfUnreachable}), out);
     return 0;
 }
 
