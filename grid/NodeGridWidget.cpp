@@ -221,10 +221,18 @@ void NodeGridWidget::ActOnCell(int col, int row, CellCommand command) {
         ShowKeyFocus(true);
         UpdateCell(col, row);
         emit CellHovered();
+        const int node = g.CellNode[col][row];
         const int key = command == CellCommand::Menu ? Qt::Key_Menu : Qt::Key_Return;
         QKeyEvent press(QEvent::KeyPress, key,
                         command == CellCommand::Open ? Qt::ControlModifier : Qt::NoModifier);
         QCoreApplication::sendEvent(this, &press);
+        // Enter brings a node from a column's halves into its chain row, and
+        // the focus with it; a second Enter makes it current, as asked.
+        if (command == CellCommand::Show && g.CurNode() != node &&
+            g.CellNode[g.SelCol][g.SelRow] == node) {
+            QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(this, &again);
+        }
     });
 }
 

@@ -40,7 +40,8 @@ public:
 
     // An assistive technology's action on a cell. Once the call has returned,
     // the focus cell moves there and the grid gets the key that does the same:
-    // Enter, Ctrl+Enter or the menu key.
+    // Enter (twice for a node off the chain row: it becomes current),
+    // Ctrl+Enter or the menu key.
     enum class CellCommand { Show, Open, Menu };
     void ActOnCell(int col, int row, CellCommand command);
 

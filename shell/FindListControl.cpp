@@ -23,6 +23,22 @@ QString RowText(const TNode& node, FindTier tier) {
     return text.simplified();
 }
 
+// What a screen reader says for a row: the node and how it was found.
+QString HeardRowText(const TNode& node, FindTier tier, const QString& typed) {
+    const QString name = GbToQString(node.Name).simplified();
+    switch (tier) {
+        case FindTier::Note:
+            return QStringLiteral("%1，按备注找到：%2").arg(name, GbToQString(node.Note).simplified());
+        case FindTier::Attachment:
+            return QStringLiteral("%1，按附件找到：%2").arg(name, GbToQString(node.Attach));
+        default:
+            // Typed letters that are not in the name found it by its pinyin.
+            return name.contains(typed.trimmed(), Qt::CaseInsensitive)
+                       ? QStringLiteral("%1，按名称找到").arg(name)
+                       : QStringLiteral("%1，按拼音找到").arg(name);
+    }
+}
+
 }  // namespace
 
 FindListControl::FindListControl(QLineEdit& edit, QWidget& window, FindListHooks hooks)
@@ -57,8 +73,11 @@ void FindListControl::Refresh() {
     if (rows_.empty()) return Close();
     list_->setUpdatesEnabled(false);
     list_->clear();
-    for (const FindRow& row : rows_)
-        list_->addItem(RowText(hooks_.state->Nodes().Items[row.node], row.tier));
+    for (const FindRow& row : rows_) {
+        const TNode& node = hooks_.state->Nodes().Items[row.node];
+        auto* item = new QListWidgetItem(RowText(node, row.tier), list_);
+        item->setData(Qt::AccessibleTextRole, HeardRowText(node, row.tier, text));
+    }
     list_->setCurrentRow(-1);
     list_->setUpdatesEnabled(true);
     Place();

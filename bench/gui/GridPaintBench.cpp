@@ -2,7 +2,9 @@
 // one of the 319 cells showing a node whose attachment is a file of its own type.
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -93,6 +95,32 @@ void BM_FullGridPaintAfterRelayout(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullGridPaintAfterRelayout)->Unit(benchmark::kMillisecond);
+
+// The grid's own part of a relayout (repaint request and what a screen reader
+// is told) with no assistive technology: it must stay as cheap as a repaint request.
+void BM_RelaidWithoutScreenReader(benchmark::State& state) {
+    FullGrid& g = Grid();
+    QAccessible::setActive(false);
+    for (auto _ : state) g.grid->Relaid();
+}
+BENCHMARK(BM_RelaidWithoutScreenReader);
+
+// The same while a screen reader has read every cell and every cell changes
+// between relayouts: each cell's words are made again and compared.
+void BM_RelaidWithScreenReader(benchmark::State& state) {
+    FullGrid& g = Grid();
+    QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    QAccessible::setActive(true);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(g.grid.get());
+    for (int i = 0; i < table->childCount(); ++i) table->child(i);
+    auto& cells = g.state.grid.CellNode;
+    for (auto _ : state) {
+        std::reverse(cells.begin(), cells.end());  // all but the middle column change
+        g.grid->Relaid();
+    }
+    QAccessible::setActive(false);
+}
+BENCHMARK(BM_RelaidWithScreenReader)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
