@@ -1,5 +1,6 @@
 #include "shell/FindListControl.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +40,18 @@ QString HeardRowText(const TNode& node, FindTier tier, const QString& typed) {
     }
 }
 
+// The search box keeps the keyboard while a row is chosen: a screen reader is
+// told the chosen row, and the search box again when none is.
+void TellChosen(QListWidget& list, QLineEdit& edit, int row) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* view = row >= 0 ? QAccessible::queryAccessibleInterface(&list) : nullptr;
+    QAccessibleInterface* cell =
+        view && view->tableInterface() ? view->tableInterface()->cellAt(row, 0) : nullptr;
+    QAccessibleEvent event(cell ? static_cast<QObject*>(&list) : &edit, QAccessible::Focus);
+    if (cell) event.setChild(view->indexOfChild(cell));
+    QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace
 
 FindListControl::FindListControl(QLineEdit& edit, QWidget& window, FindListHooks hooks)
@@ -68,6 +81,7 @@ void FindListControl::Close() {
 
 void FindListControl::Refresh() {
     const QString text = edit_.text();
+    if (ChosenRow() >= 0) TellChosen(*list_, edit_, -1);  // typing again
     if (text.isEmpty()) return Close();
     rows_ = FindNodes(*hooks_.state, QStringToGb(text), kMostRows);
     if (rows_.empty()) return Close();
@@ -102,6 +116,7 @@ void FindListControl::Choose(int delta) {
     const int row = std::clamp(list_->currentRow() + delta, -1, count - 1);  // -1: none chosen
     list_->setCurrentRow(row);
     if (row >= 0) list_->scrollToItem(list_->item(row));
+    TellChosen(*list_, edit_, row);
 }
 
 void FindListControl::ShowNode(int node) {
@@ -140,6 +155,7 @@ bool FindListControl::eventFilter(QObject* watched, QEvent* event) {
             Choose(-1);
             return true;
         case Qt::Key_Escape:
+            if (ChosenRow() >= 0) TellChosen(*list_, edit_, -1);
             Close();
             return true;
         case Qt::Key_Return:

@@ -3,9 +3,11 @@
 // and of the status bar's text as they change. Run with Qt's AT-SPI bridge
 // active (with_bridge.sh); the events are caught before they reach the bus.
 #include <QAccessible>
+#include <QListWidget>
 #include <QSet>
 
 #include "grid/GridAccessible.h"
+#include "shell/FindListControl.h"
 #include "shell/AppSetup.h"
 #include "tests/gui/AccessibleProbe.h"
 #include "tests/gui/KeyRig.h"
@@ -113,6 +115,37 @@ private slots:
         Events().clear();
         ShowInCentre(k.window().State(), 2, k.window());
         QVERIFY(FocusEvents(grid).isEmpty());
+    }
+
+    // The find list keeps the keyboard in the search box: the row chosen by
+    // Up and Down is told, and the search box again when none is chosen.
+    void findListRowsAreTold() {
+        KeyRig k;
+        QLineEdit* search = k.ui().searchEdit;
+        search->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(search, QStringLiteral("gz"));
+        QListWidget* list = k.window().FindList()->List();
+        QVERIFY(list->count() >= 2);
+        auto lastFocus = [] {
+            for (qsizetype i = Events().size() - 1; i >= 0; --i)
+                if (Events()[i].type == QAccessible::Focus) return Events()[i];
+            return Heard{};
+        };
+        Events().clear();
+        QTest::keyClick(search, Qt::Key_Down);
+        QCOMPARE(lastFocus().object, list);
+        QCOMPARE(lastFocus().name, list->item(0)->data(Qt::AccessibleTextRole).toString());
+        QVERIFY(lastFocus().name.contains(QStringLiteral("按拼音找到")));
+        QTest::keyClick(search, Qt::Key_Down);
+        QCOMPARE(lastFocus().name, list->item(1)->data(Qt::AccessibleTextRole).toString());
+        QTest::keyClick(search, Qt::Key_Up);
+        QTest::keyClick(search, Qt::Key_Up);  // none chosen
+        QCOMPARE(lastFocus().object, search);
+        QCOMPARE(lastFocus().name, QStringLiteral("搜索节点"));
+        QTest::keyClick(search, Qt::Key_Down);
+        Events().clear();
+        QTest::keyClick(search, Qt::Key_Escape);
+        QCOMPARE(lastFocus().object, search);
     }
 
     // The status bar's text is its label's name: each change is told.
