@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "grid/GridAccessible.h"
 #include "grid/NodeGridWidget.h"
 #include "settings/Settings.h"
 #include "shell/AppSetup.h"
@@ -100,25 +101,22 @@ BENCHMARK(BM_FullGridPaintAfterRelayout)->Unit(benchmark::kMillisecond);
 // is told) with no assistive technology: it must stay as cheap as a repaint request.
 void BM_RelaidWithoutScreenReader(benchmark::State& state) {
     FullGrid& g = Grid();
-    QAccessible::setActive(false);
     for (auto _ : state) g.grid->Relaid();
 }
 BENCHMARK(BM_RelaidWithoutScreenReader);
 
-// The same while a screen reader has read every cell and every cell changes
-// between relayouts: each cell's words are made again and compared.
+// What a relayout costs while a screen reader has read every cell and all but
+// the middle column change: each cell's words are made again and compared
+// (the events themselves go nowhere here).
 void BM_RelaidWithScreenReader(benchmark::State& state) {
     FullGrid& g = Grid();
-    QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
-    QAccessible::setActive(true);
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(g.grid.get());
+    auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(g.grid.get()));
     for (int i = 0; i < table->childCount(); ++i) table->child(i);
     auto& cells = g.state.grid.CellNode;
     for (auto _ : state) {
-        std::reverse(cells.begin(), cells.end());  // all but the middle column change
-        g.grid->Relaid();
+        std::reverse(cells.begin(), cells.end());
+        table->Relaid();
     }
-    QAccessible::setActive(false);
 }
 BENCHMARK(BM_RelaidWithScreenReader)->Unit(benchmark::kMillisecond);
 
