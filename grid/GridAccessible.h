@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QAccessibleWidget>
-#include <QPointer>
 #include <array>
 
 #include "view/MapState.h"
