@@ -39,6 +39,7 @@ AttachmentsDialog::AttachmentsDialog(EditorHost& host)
     Summary = Place(new QLabel(this), "Summary", 12, 8, 496, 34);
     Summary->setWordWrap(true);
     MissingList = Place(new QTreeWidget(this), "MissingList", 12, 46, 496, 206);
+    MissingList->setAccessibleName(QStringLiteral("附件丢失的节点"));
     MissingList->setHeaderLabels({QStringLiteral("节点"), QStringLiteral("附件")});
     MissingList->setRootIsDecorated(false);
     MissingList->setColumnWidth(0, 150);

@@ -51,6 +51,7 @@ AttributeDialog::AttributeDialog(EditorHost& owner)
     SetUpDialog(*this, "AttributeDialog", QStringLiteral("属性"), 293, 216);
 
     ui_.nameEdit = Place(new QLineEdit(this), "nameEdit", 58, 8, 222, 21);
+    ui_.nameEdit->setAccessibleName(QStringLiteral("名称"));  // the icon stands where a label would
     ui_.webAddressCheck =
         Place(new QCheckBox(QStringLiteral("显示为网址"), this), "webAddressCheck", 58, 35, 97, 17);
     ui_.nameColorButton = Place(new QPushButton(QStringLiteral("名称颜色"), this),
@@ -58,9 +59,11 @@ AttributeDialog::AttributeDialog(EditorHost& owner)
     ui_.attachEdit = LabelledEdit(this, "attachEdit", "附件", 40, 67, 213);
     ui_.attachBrowseButton =
         Place(new QPushButton(QStringLiteral("..."), this), "attachBrowseButton", 255, 66, 25, 22);
+    ui_.attachBrowseButton->setAccessibleName(QStringLiteral("选择附件"));
     ui_.paramEdit = LabelledEdit(this, "paramEdit", "参数", 40, 94, 240);
     ui_.noteEdit = LabelledEdit(this, "noteEdit", "备注", 40, 121, 240);
     ui_.newLinkGroup = Place(new QGroupBox(this), "newLinkGroup", 16, 150, 153, 38);
+    ui_.newLinkGroup->setAccessibleName(QStringLiteral("新节点作为"));
     ui_.sonChoice = Place(new QRadioButton(QStringLiteral("子节点"), ui_.newLinkGroup), "sonChoice",
                           15, 12, 60, 17);
     ui_.fatherChoice = Place(new QRadioButton(QStringLiteral("父节点"), ui_.newLinkGroup),
@@ -73,6 +76,7 @@ AttributeDialog::AttributeDialog(EditorHost& owner)
         Place(new QPushButton(QStringLiteral("取消"), this), "cancelButton", 205, 181, 75, 25);
     ui_.iconLabel = Place(new QLabel(this), "iconLabel", 16, 8, 36, 36);
     ui_.iconLabel->setAlignment(Qt::AlignCenter);
+    ui_.iconLabel->setAccessibleName(QStringLiteral("附件图标"));
     ui_.timeLabel =
         Place(new QLabel(QStringLiteral("修改时间："), this), "timeLabel", 13, 150, 180, 13);
     ui_.timeLabel->setEnabled(false);

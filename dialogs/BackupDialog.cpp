@@ -26,6 +26,7 @@ BackupDialog::BackupDialog(const std::vector<Backup>& backups, QWidget* owner) :
                    this);
     hint->setGeometry(12, 8, 376, 17);
     BackupList = Place(new QTreeWidget(this), "BackupList", 12, 30, 376, 186);
+    BackupList->setAccessibleName(QStringLiteral("备份"));
     BackupList->setHeaderLabels(
         {QStringLiteral("时间"), QStringLiteral("节点数"), QStringLiteral("大小")});
     BackupList->setRootIsDecorated(false);

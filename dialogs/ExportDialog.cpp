@@ -41,12 +41,16 @@ QString Filter(const QString& name) {
 ExportDialog::ExportDialog(EditorHost& host, const QString& proposed)
     : QDialog(host.DialogOwner()), host_(host) {
     SetUpDialog(*this, "ExportDialog", QStringLiteral("导出"), 420, 112);
-    (new QLabel(QStringLiteral("格式："), this))->setGeometry(12, 12, 48, 21);
+    auto* formatLabel = new QLabel(QStringLiteral("格式："), this);
+    formatLabel->setGeometry(12, 12, 48, 21);
     FormatBox = Place(new QComboBox(this), "FormatBox", 60, 12, 348, 21);
+    formatLabel->setBuddy(FormatBox);
     for (const Choice& c : kChoices)
         FormatBox->addItem(QString::fromUtf8(c.caption), QString::fromLatin1(c.name));
-    (new QLabel(QStringLiteral("文件："), this))->setGeometry(12, 44, 48, 21);
+    auto* fileLabel = new QLabel(QStringLiteral("文件："), this);
+    fileLabel->setGeometry(12, 44, 48, 21);
     FileEdit = Place(new QLineEdit(proposed, this), "FileEdit", 60, 44, 266, 21);
+    fileLabel->setBuddy(FileEdit);
     BrowseButton =
         Place(new QPushButton(QStringLiteral("浏览…"), this), "BrowseButton", 333, 43, 75, 23);
     OKButton = Place(new QPushButton(QStringLiteral("导出"), this), "OKButton", 252, 78, 75, 25);

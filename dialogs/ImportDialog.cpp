@@ -50,14 +50,18 @@ ImportFormat FormatOf(const ImportDialog& dialog) {
 ImportDialog::ImportDialog(EditorHost& host, const QString& under)
     : QDialog(host.DialogOwner()), host_(host) {
     SetUpDialog(*this, "ImportDialog", kCaption, 440, 176);
-    (new QLabel(QStringLiteral("来源："), this))->setGeometry(12, 12, 48, 21);
+    auto* sourceLabel = new QLabel(QStringLiteral("来源："), this);
+    sourceLabel->setGeometry(12, 12, 48, 21);
     SourceEdit = Place(new QLineEdit(this), "SourceEdit", 60, 12, 206, 21);
+    sourceLabel->setBuddy(SourceEdit);
     FileButton =
         Place(new QPushButton(QStringLiteral("文件…"), this), "FileButton", 272, 11, 75, 23);
     FolderButton =
         Place(new QPushButton(QStringLiteral("文件夹…"), this), "FolderButton", 353, 11, 75, 23);
-    (new QLabel(QStringLiteral("格式："), this))->setGeometry(12, 44, 48, 21);
+    auto* formatLabel = new QLabel(QStringLiteral("格式："), this);
+    formatLabel->setGeometry(12, 44, 48, 21);
     FormatBox = Place(new QComboBox(this), "FormatBox", 60, 44, 368, 21);
+    formatLabel->setBuddy(FormatBox);
     for (const Choice& c : kChoices)
         FormatBox->addItem(QString::fromUtf8(c.caption), QString::fromLatin1(c.name));
     (new QLabel(QStringLiteral("导入到："), this))->setGeometry(12, 76, 48, 21);
@@ -67,6 +71,8 @@ ImportDialog::ImportDialog(EditorHost& host, const QString& under)
     NewMapChoice = Place(new QRadioButton(QStringLiteral("新地图（另存为新文件）"), this),
                          "NewMapChoice", 60, 100, 368, 21);
     UnderChoice->setEnabled(!under.isEmpty());
+    for (QRadioButton* choice : {UnderChoice, NewMapChoice})
+        choice->setAccessibleDescription(QStringLiteral("导入到"));
     (under.isEmpty() ? NewMapChoice : UnderChoice)->setChecked(true);
     OKButton = Place(new QPushButton(QStringLiteral("导入"), this), "OKButton", 272, 140, 75, 25);
     CancelButton =

@@ -25,6 +25,7 @@ PasteDialog::PasteDialog(EditorHost& owner, std::string* file, std::string relat
     ui_.cancelButton =
         Place(new QPushButton(QStringLiteral("取消"), this), "cancelButton", 176, 39, 75, 25);
     ui_.choiceGroup = Place(new QGroupBox(this), "choiceGroup", 8, 8, 153, 121);
+    ui_.choiceGroup->setAccessibleName(QStringLiteral("粘贴为"));
     ui_.fatherChoice = Place(new QRadioButton(QStringLiteral("父节点"), ui_.choiceGroup),
                              "fatherChoice", 16, 24, 113, 17);
     ui_.sonChoice = Place(new QRadioButton(QStringLiteral("子节点"), ui_.choiceGroup), "sonChoice",

@@ -65,6 +65,9 @@ SettingsDialog::SettingsDialog(EditorHost& owner)
     ui_.hotKeyLabel =
         Place(new QLabel(QStringLiteral("热键"), ui_.generalGroup), "hotKeyLabel", 15, 97, 24, 13);
     ui_.hotKeyLabel->setBuddy(ui_.hotKeyEdit);
+    // The key is typed into the control's own line edit, which has the focus.
+    for (QWidget* part : ui_.hotKeyEdit->findChildren<QLineEdit*>())
+        part->setAccessibleName(ui_.hotKeyLabel->text());
 
     ui_.lookGroup = Place(new QGroupBox(QStringLiteral("外观"), this), "lookGroup", 8, 8, 185, 177);
     ui_.widthEdit = Place(new QLineEdit(ui_.lookGroup), "widthEdit", 67, 48, 70, 21);

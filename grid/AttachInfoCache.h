@@ -34,6 +34,8 @@ public:
         Clear();
     }
 
+    const std::vector<std::string>& Folders() const { return folders_; }
+
     // GetFileIcon at 32 x 32 and GetFileTypeName.
     static AttachInfo AskShell(const std::string& attach);
 

@@ -1,16 +1,20 @@
 #include "grid/NodeGridWidget.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 
 #include "grid/CellPainter.h"
+#include "grid/GridAccessible.h"
 #include "grid/NodeToolTip.h"
 #include "grid/QtColor.h"
 
@@ -22,6 +26,7 @@ NodeGridWidget::NodeGridWidget(MapState& state, const Settings& settings, QWidge
     setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted here: no flicker
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
+    InstallGridAccessibility();
     ApplyGeometry();
 }
 
@@ -101,6 +106,7 @@ void NodeGridWidget::PaintGrid(QPainter& p, const QRect& exposed) {
 }
 
 void NodeGridWidget::ShowKeyFocus(bool shown) {
+    if (shown) SpeakFocusCell();  // the keys moved the focus cell
     if (keyFocus_ == shown) return;
     keyFocus_ = shown;
     UpdateCell(state_.grid.SelCol, state_.grid.SelRow);
@@ -108,6 +114,7 @@ void NodeGridWidget::ShowKeyFocus(bool shown) {
 
 void NodeGridWidget::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    SpeakFocusCell(true);  // after the grid itself was announced
     UpdateCell(state_.grid.SelCol, state_.grid.SelRow);
 }
 
@@ -135,6 +142,7 @@ void NodeGridWidget::mousePressEvent(QMouseEvent* event) {
     g.SelRow = row;
     g.SelNode = g.CellNode[col][row];
     UpdateCell(col, row);
+    SpeakFocusCell();
     emit CellPressed(event->button(), event->position().toPoint().x() - CellRect(col, row).left());
 }
 
@@ -168,6 +176,64 @@ bool NodeGridWidget::event(QEvent* event) {
         QToolTip::showText(help->globalPos(), text, this, CellRect(col, row));
     }
     return true;
+}
+
+void NodeGridWidget::Relaid() {
+    update();
+    if (!QAccessible::isActive()) return;
+    if (auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(this)))
+        table->Relaid();
+    SpeakFocusCell();
+}
+
+void NodeGridWidget::SpeakFocusCell(bool again) {
+    if (!QAccessible::isActive()) return;
+    if (again) spoken_ = {};
+    if (speechDue_) return;
+    speechDue_ = true;
+    // Once the command has run: a relayout followed by the focus moving on
+    // says only where the focus ends.
+    QTimer::singleShot(0, this, [this] { SpeakNow(); });
+}
+
+void NodeGridWidget::SpeakNow() {
+    speechDue_ = false;
+    const GridState& g = state_.grid;
+    if (!hasFocus() || g.SelCol < 0 || g.SelCol >= kGridCols || g.SelRow < 0 ||
+        g.SelRow >= kGridRows)
+        return;
+    const Spoken now{g.SelCol, g.SelRow, g.CellNode[g.SelCol][g.SelRow]};
+    if (now == spoken_) return;
+    spoken_ = now;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(GridAccessible::ChildIndex(now.col, now.row));
+    QAccessible::updateAccessibility(&event);
+}
+
+void NodeGridWidget::ActOnCell(int col, int row, CellCommand command) {
+    if (col < 0 || col >= kGridCols || row < 0 || row >= kGridRows) return;
+    // Not inside the caller: the command may open a menu or a dialog.
+    QTimer::singleShot(0, this, [this, col, row, command] {
+        GridState& g = state_.grid;
+        UpdateCell(g.SelCol, g.SelRow);
+        g.SelCol = col;
+        g.SelRow = row;
+        ShowKeyFocus(true);
+        UpdateCell(col, row);
+        emit CellHovered();
+        const int node = g.CellNode[col][row];
+        const int key = command == CellCommand::Menu ? Qt::Key_Menu : Qt::Key_Return;
+        QKeyEvent press(QEvent::KeyPress, key,
+                        command == CellCommand::Open ? Qt::ControlModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &press);
+        // Enter brings a node from a column's halves into its chain row, and
+        // the focus with it; a second Enter makes it current, as asked.
+        if (command == CellCommand::Show && g.CurNode() != node &&
+            g.CellNode[g.SelCol][g.SelRow] == node) {
+            QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(this, &again);
+        }
+    });
 }
 
 void NodeGridWidget::contextMenuEvent(QContextMenuEvent* event) {

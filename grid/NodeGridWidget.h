@@ -31,6 +31,19 @@ public:
 
     void SetPictures(const QPixmap& url, const QPixmap& noIcon);
     AttachInfoCache& AttachInfo() { return attachInfo_; }
+    const std::vector<std::string>& AttachFolders() const { return attachInfo_.Folders(); }
+    const MapState& State() const { return state_; }
+
+    // After every relayout: repaints, and tells an assistive technology what
+    // changed, the node under the focus cell included.
+    void Relaid();
+
+    // An assistive technology's action on a cell. Once the call has returned,
+    // the focus cell moves there and the grid gets the key that does the same:
+    // Enter (twice for a node off the chain row: it becomes current),
+    // Ctrl+Enter or the menu key.
+    enum class CellCommand { Show, Open, Menu };
+    void ActOnCell(int col, int row, CellCommand command);
 
     // Paints the cells that meet `exposed` (widget coordinates) and the frame.
     void PaintGrid(QPainter& p, const QRect& exposed);
@@ -58,6 +71,10 @@ protected:
 
 private:
     void UpdateCell(int col, int row);
+    // A screen reader hears the node under the focus cell when either changed
+    // (`again`: also when neither did), once the event loop runs.
+    void SpeakFocusCell(bool again = false);
+    void SpeakNow();
 
     MapState& state_;
     const Settings& settings_;
@@ -68,6 +85,11 @@ private:
     QPixmap urlPicture_, noIconPicture_;
     AttachInfoCache attachInfo_;
     CellFaceCache faces_;
+    struct Spoken {
+        int col = -1, row = -1, node = -1;
+        bool operator==(const Spoken&) const = default;
+    } spoken_;
+    bool speechDue_ = false;
 };
 
 }  // namespace zelvane

@@ -1,5 +1,6 @@
 #include "shell/FindListControl.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +22,34 @@ QString RowText(const TNode& node, FindTier tier) {
     if (tier == FindTier::Note) text += QStringLiteral(" — ") + GbToQString(node.Note);
     if (tier == FindTier::Attachment) text += QStringLiteral(" — ") + GbToQString(node.Attach);
     return text.simplified();
+}
+
+// What a screen reader says for a row: the node and how it was found.
+QString HeardRowText(const TNode& node, FindTier tier, const QString& typed) {
+    const QString name = GbToQString(node.Name).simplified();
+    switch (tier) {
+        case FindTier::Note:
+            return QStringLiteral("%1，按备注找到：%2").arg(name, GbToQString(node.Note).simplified());
+        case FindTier::Attachment:
+            return QStringLiteral("%1，按附件找到：%2").arg(name, GbToQString(node.Attach));
+        default:
+            // Typed letters that are not in the name found it by its pinyin.
+            return name.contains(typed.trimmed(), Qt::CaseInsensitive)
+                       ? QStringLiteral("%1，按名称找到").arg(name)
+                       : QStringLiteral("%1，按拼音找到").arg(name);
+    }
+}
+
+// The search box keeps the keyboard while a row is chosen: a screen reader is
+// told the chosen row, and the search box again when none is.
+void TellChosen(QListWidget& list, QLineEdit& edit, int row) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* view = row >= 0 ? QAccessible::queryAccessibleInterface(&list) : nullptr;
+    QAccessibleInterface* cell =
+        view && view->tableInterface() ? view->tableInterface()->cellAt(row, 0) : nullptr;
+    QAccessibleEvent event(cell ? static_cast<QObject*>(&list) : &edit, QAccessible::Focus);
+    if (cell) event.setChild(view->indexOfChild(cell));
+    QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace
@@ -52,13 +81,17 @@ void FindListControl::Close() {
 
 void FindListControl::Refresh() {
     const QString text = edit_.text();
+    if (ChosenRow() >= 0) TellChosen(*list_, edit_, -1);  // typing again
     if (text.isEmpty()) return Close();
     rows_ = FindNodes(*hooks_.state, QStringToGb(text), kMostRows);
     if (rows_.empty()) return Close();
     list_->setUpdatesEnabled(false);
     list_->clear();
-    for (const FindRow& row : rows_)
-        list_->addItem(RowText(hooks_.state->Nodes().Items[row.node], row.tier));
+    for (const FindRow& row : rows_) {
+        const TNode& node = hooks_.state->Nodes().Items[row.node];
+        auto* item = new QListWidgetItem(RowText(node, row.tier), list_);
+        item->setData(Qt::AccessibleTextRole, HeardRowText(node, row.tier, text));
+    }
     list_->setCurrentRow(-1);
     list_->setUpdatesEnabled(true);
     Place();
@@ -83,6 +116,7 @@ void FindListControl::Choose(int delta) {
     const int row = std::clamp(list_->currentRow() + delta, -1, count - 1);  // -1: none chosen
     list_->setCurrentRow(row);
     if (row >= 0) list_->scrollToItem(list_->item(row));
+    TellChosen(*list_, edit_, row);
 }
 
 void FindListControl::ShowNode(int node) {
@@ -121,6 +155,7 @@ bool FindListControl::eventFilter(QObject* watched, QEvent* event) {
             Choose(-1);
             return true;
         case Qt::Key_Escape:
+            if (ChosenRow() >= 0) TellChosen(*list_, edit_, -1);
             Close();
             return true;
         case Qt::Key_Return:

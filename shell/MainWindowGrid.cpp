@@ -106,7 +106,7 @@ void MainWindow::GridHovered() {
 void MainWindow::RepaintGrid() {
     // A relayout asks the shell afresh, and follows opening another map.
     ui_.grid->AttachInfo().SetFolders(AttachmentFolders());
-    ui_.grid->update();
+    ui_.grid->Relaid();
     MapMayHaveChanged();  // a relayout follows every edit and every reordering click
 }
 

@@ -69,6 +69,7 @@ void MainWindow::BuildSearchBox() {
     ui_.searchEdit->setObjectName(QStringLiteral("searchEdit"));
     ui_.searchEdit->setPlaceholderText(QStringLiteral("搜索节点"));
     ui_.searchEdit->setToolTip(QStringLiteral("搜索节点"));
+    ui_.searchEdit->setAccessibleName(QStringLiteral("搜索节点"));
     connect(ui_.searchEdit, &QLineEdit::textChanged, this, [this] { SearchTextChanged(state_); });
     connect(ui_.searchEdit, &QLineEdit::returnPressed, this, [this] {
         Guarded([this] { SearchEnter(state_, QStringToGb(ui_.searchEdit->text()), *this); });

@@ -77,6 +77,9 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
     BuildMenus();
     BuildNodeMenu();
     ui_.statusText = new QLabel(this);
+    ui_.statusText->setObjectName(QStringLiteral("statusText"));
+    // Named by what it says, so that each change is told; the bar says what it is.
+    ui_.statusText->setAccessibleDescription(QStringLiteral("状态栏"));
     // Both bars measure their text, which loads the fonts: they are laid out,
     // and the status bar made, once the window is to be mapped (FinishBars).
     ui_.statusText->hide();
@@ -96,6 +99,7 @@ void MainWindow::FinishBars() {
     BuildSearchBox();
     ui_.statusBar = new QStatusBar(this);
     ui_.statusBar->setObjectName(QStringLiteral("statusBar"));
+    ui_.statusBar->setAccessibleName(QStringLiteral("状态栏"));
     ui_.statusBar->setAutoFillBackground(true);
     ui_.statusBar->setBackgroundRole(QPalette::Button);
     ui_.statusBar->addWidget(ui_.statusText, 1);

@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-wqy-microhei fonts-noto-cjk adwaita-icon-theme
   clang libclang-rt-14-dev python3 dbus
   desktop-file-utils appstream shared-mime-info libglib2.0-bin librsvg2-bin man-db lintian
-  python3-dbus python3-gi imagemagick unicode-data
+  python3-dbus python3-gi imagemagick unicode-data at-spi2-core python3-pyatspi
   libxml2-dev graphviz libgraphviz-dev e2fsprogs
   weston xwayland qt6-wayland
 )

@@ -2,7 +2,9 @@
 // one of the 319 cells showing a node whose attachment is a file of its own type.
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,6 +13,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "grid/GridAccessible.h"
 #include "grid/NodeGridWidget.h"
 #include "settings/Settings.h"
 #include "shell/AppSetup.h"
@@ -93,6 +96,29 @@ void BM_FullGridPaintAfterRelayout(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullGridPaintAfterRelayout)->Unit(benchmark::kMillisecond);
+
+// The grid's own part of a relayout (repaint request and what a screen reader
+// is told) with no assistive technology: it must stay as cheap as a repaint request.
+void BM_RelaidWithoutScreenReader(benchmark::State& state) {
+    FullGrid& g = Grid();
+    for (auto _ : state) g.grid->Relaid();
+}
+BENCHMARK(BM_RelaidWithoutScreenReader);
+
+// What a relayout costs while a screen reader has read every cell and all but
+// the middle column change: each cell's words are made again and compared
+// (the events themselves go nowhere here).
+void BM_RelaidWithScreenReader(benchmark::State& state) {
+    FullGrid& g = Grid();
+    auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(g.grid.get()));
+    for (int i = 0; i < table->childCount(); ++i) table->child(i);
+    auto& cells = g.state.grid.CellNode;
+    for (auto _ : state) {
+        std::reverse(cells.begin(), cells.end());
+        table->Relaid();
+    }
+}
+BENCHMARK(BM_RelaidWithScreenReader)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
