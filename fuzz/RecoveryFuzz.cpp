@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!info) return 0;
     const auto again = ParseRecoveryInfo(FormatRecoveryInfo(*info));
     if (!again || again->name != info->name || again->path != info->path ||
-        again->madeByNew != info->madeByNew)
+        again->madeByNew != info->madeByNew || (info->inode && (again->device != info->device ||
+                                                                 again->inode != info->inode)))
         std::abort();
     return 0;
 }

@@ -125,7 +125,7 @@ std::string BackupStore::Locate(const std::string& key, const std::string& mapPa
     // Renamed or moved: the folder whose note names the file the map is now,
     // where that note's own path no longer leads to it.
     const FileStamp now = StampOf(mapPath);
-    if (!now.valid) return dir;
+    if (!now.valid || !searched_.insert(key).second) return dir;  // once per map: saves run often
     for (const fs::directory_entry& entry : fs::directory_iterator(folder_, ec)) {
         const std::string other = entry.path().string();
         const auto identity = IdentityIn(other);

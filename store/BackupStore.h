@@ -7,6 +7,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ private:
     std::string folder_;
     std::recursive_mutex mutex_;
     std::map<std::string, std::chrono::steady_clock::time_point> lastCopy_;
+    std::set<std::string> searched_;  // maps whose moved folder was looked for
     bool failureTold_ = false;
 };
 

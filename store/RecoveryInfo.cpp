@@ -1,5 +1,7 @@
 #include "store/RecoveryInfo.h"
 
+#include <charconv>
+
 #include "store/NoteText.h"
 
 namespace zelvane {
@@ -13,18 +15,29 @@ constexpr std::size_t kMaxInfoBytes = 64 * 1024;
 std::string FormatRecoveryInfo(const RecoveryInfo& info) {
     return std::string(kFirstLine) + "\nname=" + EscapeNoteValue(info.name) +
            "\npath=" + EscapeNoteValue(info.path) + "\nnew=" + (info.madeByNew ? "1" : "0") +
-           "\n";
+           "\n" +
+           (info.inode ? "device=" + std::to_string(info.device) +
+                             "\ninode=" + std::to_string(info.inode) + "\n"
+                       : std::string());
 }
 
 std::optional<RecoveryInfo> ParseRecoveryInfo(std::string_view text) {
     RecoveryInfo info;
+    bool numbers = true;
+    const auto number = [&numbers](const std::string& text, unsigned long long& out) {
+        const char* end = text.data() + text.size();
+        const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+        numbers = numbers && !text.empty() && ec == std::errc() && ptr == end;
+    };
     const bool read = ReadNote(text, kFirstLine, kMaxInfoBytes,
                                [&](std::string_view key, std::string value) {
                                    if (key == "name") info.name = std::move(value);
                                    if (key == "path") info.path = std::move(value);
                                    if (key == "new") info.madeByNew = value == "1";
+                                   if (key == "device") number(value, info.device);
+                                   if (key == "inode") number(value, info.inode);
                                });
-    if (!read || info.path.empty() || info.path.front() != '/') return std::nullopt;
+    if (!read || !numbers || info.path.empty() || info.path.front() != '/') return std::nullopt;
     return info;
 }
 

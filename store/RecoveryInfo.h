@@ -11,9 +11,12 @@ struct RecoveryInfo {
     std::string name;        // the map's name as the program held it (map bytes, maybe relative)
     std::string path;        // the map file it stands for: an absolute native path
     bool madeByNew = false;  // the map never had a file of its own
+    // The file the map was when the copy was written (0: none), so the copy
+    // is found again after the map is renamed.
+    unsigned long long device = 0, inode = 0;
 };
 
-// "zelvane recovery copy\nname=...\npath=...\nnew=0|1\n"; bytes that would
+// "zelvane recovery copy\nname=...\npath=...\nnew=0|1\n[device=N\ninode=N\n]"; bytes that would
 // break a line are written as %XX.
 std::string FormatRecoveryInfo(const RecoveryInfo& info);
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "store/FileError.h"
+#include "store/FileStamp.h"
 #include "store/MapFile.h"
 #include "store/MapSave.h"
 #include "store/NoteText.h"
@@ -70,8 +71,11 @@ std::string RecoveryStore::Write(const TNodes& nodes, const RecoveryInfo& info) 
 std::string RecoveryStore::WriteBytes(const std::string& bytes, const RecoveryInfo& info) {
     MakeFolder(folder_);
     const std::string base = BaseFor(info.path);
+    RecoveryInfo noted = info;
+    if (const FileStamp map = StampOf(info.path); map.valid)
+        noted.device = map.device, noted.inode = map.inode;
     // The note first: a copy is only listed with its note beside it.
-    WriteFileAtomically(base + kInfoExt, FormatRecoveryInfo(info));
+    WriteFileAtomically(base + kInfoExt, FormatRecoveryInfo(noted));
     WriteFileAtomically(base + kCopyExt, bytes);
     return base + kCopyExt;
 }
@@ -109,6 +113,22 @@ std::vector<RecoveryCopy> RecoveryStore::Offers() const {
 
 bool RecoveryStore::Has(const std::string& mapPath) const {
     return ::access((BaseFor(mapPath) + kCopyExt).c_str(), F_OK) == 0;
+}
+
+std::optional<RecoveryCopy> RecoveryStore::For(const std::string& mapPath) const {
+    const FileStamp map = StampOf(mapPath);
+    std::optional<RecoveryCopy> moved;
+    for (RecoveryCopy& copy : List()) {
+        if (copy.info.path == mapPath) return std::move(copy);
+        if (moved || !map.valid || copy.info.inode == 0 || copy.info.device != map.device ||
+            copy.info.inode != map.inode)
+            continue;
+        // Only when its own path no longer leads to that file.
+        const FileStamp there = StampOf(copy.info.path);
+        if (!there.valid || there.device != map.device || there.inode != map.inode)
+            moved = std::move(copy);
+    }
+    return moved;
 }
 
 void RecoveryStore::Remove(const std::string& mapPath) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
 
     // The copy standing for `mapPath` (absolute native path), if any.
     bool Has(const std::string& mapPath) const;
+    // The copy of the map now at `mapPath`: the one written for that path, or
+    // one written for the same file under the name it had before a rename.
+    std::optional<RecoveryCopy> For(const std::string& mapPath) const;
     // Removes the copy of `mapPath`; nothing when there is none. Throws FileError.
     void Remove(const std::string& mapPath);
 

@@ -106,7 +106,7 @@ private slots:
         QVERIFY(r.prompts.choiceTexts[0].startsWith("地图文件已被修改|地图文件“" +
                                                     dir.Path("m.zelv") + "”已被其他程序修改。"));
         const QStringList beside = Files(dir.Path("."), "m (冲突 *).zelv");
-        const QStringList backups = Files(dir.Path("data/zelvane/backups/m"), "*.zelv");
+        const QStringList backups = Files(dir.Path("data/zelvane/backups"), "*.zelv");
         switch (choice) {
             case 0:  // both kept: theirs in place, ours beside it
                 QVERIFY(left);
@@ -224,7 +224,7 @@ private slots:
         r.form->Controls().restoreBackupAction->trigger();
         QCOMPARE(Bytes(dir.Path("m.zelv")), original);
         QCOMPARE(Bytes(SerializeMap(r.Nodes(), "x")), original);
-        QVERIFY(AnyHolds(Files(dir.Path("data/zelvane/backups/m"), "*.zelv"), windowState));
+        QVERIFY(AnyHolds(Files(dir.Path("data/zelvane/backups"), "*.zelv"), windowState));
         QVERIFY(r.form->close());
         QVERIFY(r.prompts.choiceTexts.isEmpty());
     }

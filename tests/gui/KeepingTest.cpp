@@ -77,8 +77,8 @@ private slots:
         Rename(r, 2, "renamed");
         QTRY_COMPARE_WITH_TIMEOUT(Bytes(dir.Path("m.zelv")), WindowBytes(r), 5000);
         // The first write of the session kept the version read at start.
-        QCOMPARE(Files(dir.Path("data/zelvane/backups/m"), "*.zelv").size(), 1);
-        QCOMPARE(Bytes(Files(dir.Path("data/zelvane/backups/m"), "*.zelv")[0]), before);
+        QCOMPARE(Files(dir.Path("data/zelvane/backups"), "*.zelv").size(), 1);
+        QCOMPARE(Bytes(Files(dir.Path("data/zelvane/backups"), "*.zelv")[0]), before);
         QVERIFY(r.prompts.informs.isEmpty());
         QVERIFY(r.form->isVisible());
         // Closing now has nothing left to write and asks nothing.
@@ -275,8 +275,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Bytes(dir.Path("m.zelv")), WindowBytes(r), 5000);
         QCOMPARE(r.Nodes().Count, Word(4));
         QTRY_VERIFY(RecoveryCopies(dir).isEmpty());
-        QVERIFY(!Files(dir.Path("data/zelvane/backups/m"), "*.zelv").isEmpty());
-        QCOMPARE(Bytes(Files(dir.Path("data/zelvane/backups/m"), "*.zelv")[0]), before);
+        QVERIFY(!Files(dir.Path("data/zelvane/backups"), "*.zelv").isEmpty());
+        QCOMPARE(Bytes(Files(dir.Path("data/zelvane/backups"), "*.zelv")[0]), before);
     }
 };
 

@@ -182,6 +182,29 @@ TEST_F(BackupStoreTest, VersionsFollowARenamedMap) {
     EXPECT_TRUE(nextSession.List(path).empty());
 }
 
+// Notes that are no notes (a folder, a named pipe, junk, another map's) are
+// neither followed nor waited on.
+TEST_F(BackupStoreTest, BrokenNotesAreSkipped) {
+    SaveMapBytes(Version(1), path);
+    for (const char* name : {"a", "b", "c", "d"}) std::filesystem::create_directories(folder + "/" + name);
+    std::filesystem::create_directory(folder + "/a/map.id");
+    ASSERT_EQ(::mkfifo((folder + "/b/map.id").c_str(), 0600), 0);
+    testing::WriteBytes(folder + "/c/map.id", "zelvane backups\npath=/x\ndevice=1\ninode=%zz\n");
+    testing::WriteBytes(folder + "/d/map.id", "zelvane backups\npath=" + path + "\ndevice=1\ninode=2\n");
+    testing::WriteBytes(folder + "/d/old.zelv", Version(9));
+    const std::string answer = testing::RunInChild(
+        [&] {
+            BackupStore store{folder};
+            if (!store.List(path).empty()) return std::string("another folder's versions listed");
+            KnownFile known{path, StampOf(path), ContentHash(Version(1))};
+            const SaveOutcome outcome = CheckedSave(Version(2), known, &store);
+            if (!outcome.backupFailure.empty()) return outcome.backupFailure;
+            return std::to_string(store.List(path).size());
+        },
+        {.seconds = 10});
+    EXPECT_EQ(answer, "1");
+}
+
 // Folders of earlier versions of the program were named by the title alone:
 // their versions are listed for a map only when they share node times with
 // it, and they are never deleted.

@@ -150,6 +150,26 @@ TEST_F(RecoveryStoreTest, ANoteCopiedUnderAnotherNameListsItsCopyOnce) {
     EXPECT_EQ(store.Offers().size(), 1u);
 }
 
+// The map renamed after its copy was written: the copy is found for the
+// map under its new name, and not for another map.
+TEST_F(RecoveryStoreTest, ACopyIsFoundForItsRenamedMap) {
+    SaveMap(*MakeMap(1), dir.File("a.zelv"));
+    store.Write(*MakeMap(3), InfoFor("a.zelv", false));
+    std::filesystem::rename(dir.File("a.zelv"), dir.File("b.zelv"));
+    SaveMap(*MakeMap(1), dir.File("c.zelv"));
+    const auto moved = store.For(dir.File("b.zelv"));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->info.path, dir.File("a.zelv"));
+    EXPECT_EQ(moved->count, 3);
+    EXPECT_FALSE(store.For(dir.File("c.zelv")));
+    EXPECT_TRUE(store.For(dir.File("a.zelv")));  // by its path as well
+    // Copied back under the old name: the copy is that file's again, not the renamed one's.
+    std::filesystem::copy_file(dir.File("b.zelv"), dir.File("a.zelv"));
+    std::filesystem::remove(dir.File("b.zelv"));
+    std::filesystem::rename(dir.File("a.zelv"), dir.File("b.zelv"));
+    EXPECT_FALSE(store.For(dir.File("b.zelv"))) << "another file taken for the map";
+}
+
 TEST_F(RecoveryStoreTest, AFolderThatCannotBeMadeGivesAFileErrorNamingIt) {
     WriteBytes(dir.File("state"), "a file where the folder should be");
     try {
@@ -176,10 +196,17 @@ TEST(RecoveryInfo, RoundTripsAnyBytesAndRefusesWhatItDidNotWrite) {
         "zelvane recovery copy\npath=/a%2\n",           // cut escape
         "zelvane recovery copy\npath=/a%zz\n",          // not hex
         "other first line\npath=/a\n",
+        "zelvane recovery copy\npath=/a\ninode=1x\n",     // not a number
+        "zelvane recovery copy\npath=/a\ndevice=-2\n",    // not a file's
     };
     for (const char* text : bad) EXPECT_FALSE(ParseRecoveryInfo(text)) << text;
     EXPECT_FALSE(ParseRecoveryInfo(good + std::string(70 * 1024, 'x')));
     EXPECT_TRUE(ParseRecoveryInfo(good + "later=1\nno equals sign\n"));
+    RecoveryInfo withFile{"a", "/a", false, 2049, 77};
+    const auto file = ParseRecoveryInfo(FormatRecoveryInfo(withFile));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->device, 2049u);
+    EXPECT_EQ(file->inode, 77u);
 }
 
 }  // namespace
