@@ -153,4 +153,25 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+bool CutToFieldLimit(std::string& bytes) {
+    if (bytes.size() <= kMaxFieldBytes) return false;
+    const std::string ellipsis = Utf8ToMap("…");
+    const std::size_t room = kMaxFieldBytes - ellipsis.size();
+    // GB18030: one byte below 0x81, else two, or four when the second is a digit.
+    std::size_t keep = 0;
+    while (keep < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[keep]);
+        std::size_t length = 1;
+        if (lead >= 0x81 && lead <= 0xFE && keep + 1 < bytes.size()) {
+            const auto second = static_cast<unsigned char>(bytes[keep + 1]);
+            length = second >= 0x30 && second <= 0x39 ? 4 : 2;
+        }
+        if (keep + length > room) break;
+        keep += length;
+    }
+    bytes.resize(keep);
+    bytes += ellipsis;
+    return true;
+}
+
 }  // namespace zelvane

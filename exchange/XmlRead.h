@@ -1,4 +1,4 @@
-// Reading XML and HTML sources through libxml2, without network access,
+// Reading XML sources through libxml2, without network access,
 // external entities or messages on the terminal.
 #pragma once
 
@@ -17,10 +17,9 @@ inline constexpr int kMaxXmlDepth = 2048;
 
 class XmlDocument {
 public:
-    // Throw ExchangeError naming `source` when the text is not well formed
-    // (XML) or cannot be read at all (HTML, which is read as browsers do).
+    // Throws ExchangeError naming `source` when the text is not well formed
+    // or declares entities (in whatever encoding it is written).
     static XmlDocument ParseXml(std::string_view bytes, const std::string& source);
-    static XmlDocument ParseHtml(std::string_view bytes, const std::string& source);
 
     XmlNode* Root() const;
 
