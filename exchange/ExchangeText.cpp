@@ -174,4 +174,13 @@ bool CutToFieldLimit(std::string& bytes) {
     return true;
 }
 
+std::string ShortText(std::string_view utf8, std::size_t chars) {
+    std::size_t at = 0;
+    for (std::size_t count = 0; at < utf8.size(); ++at) {
+        if ((static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) continue;
+        if (count++ == chars) return std::string(utf8.substr(0, at)) + "…";
+    }
+    return std::string(utf8);
+}
+
 }  // namespace zelvane

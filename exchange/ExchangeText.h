@@ -42,6 +42,9 @@ inline constexpr std::size_t kMaxFieldBytes = 65535;
 // them with "…"; true when it cut.
 bool CutToFieldLimit(std::string& bytes);
 
+// UTF-8 text of at most `chars` characters, "…" standing for the rest.
+std::string ShortText(std::string_view utf8, std::size_t chars);
+
 // Limits every line to one line: line breaks become spaces.
 std::string OneLine(std::string text);
 

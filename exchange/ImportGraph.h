@@ -14,6 +14,9 @@
 
 namespace zelvane {
 
+// Far more entries than a map holds: readers count the rest without keeping them.
+inline constexpr std::size_t kImportReadLimit = 20000;
+
 struct ImportLink {
     std::size_t item;
     Word sonWeight = kNewLinkWeight;     // kept in the father's Sons

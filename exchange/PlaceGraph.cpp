@@ -1,5 +1,6 @@
 #include "exchange/PlaceGraph.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "exchange/ExchangeError.h"
@@ -72,12 +73,9 @@ private:
             if (map_.Items[father].Name != more) names.push_back(map_.Items[father].Name);
             father = map_.Items[father].Fathers[0] ? map_.Items[father].Fathers[1] : 0;
         }
-        std::string path;
-        for (auto it = names.rbegin(); it != names.rend(); ++it) {
-            std::string shown = MapToUtf8(it->substr(0, 60));
-            if (it->size() > 60) shown += "…";
-            path += (path.empty() ? "" : " › ") + OneLine(shown);
-        }
+        std::string path = names.size() > 8 ? "… › " : "";
+        for (std::size_t i = std::min<std::size_t>(names.size(), 8); i-- > 0;)
+            path += ShortText(OneLine(MapToUtf8(names[i])), 30) + (i ? " › " : "");
         return path;
     }
 

@@ -57,16 +57,19 @@ struct ParseFailure {
 // The names of the entries (outlines, nodes) around the parser's position.
 std::string EntryPath(xmlParserCtxtPtr context) {
     std::vector<std::string> names;
-    for (const XmlNode* node = context->node; node && names.size() < 64; node = node->parent) {
+    std::size_t more = 0;
+    for (const XmlNode* node = context->node; node; node = node->parent) {
         if (node->type != XML_ELEMENT_NODE) continue;
         std::string name = Attribute(node, "text");
         if (name.empty()) name = Attribute(node, "TEXT");
-        if (name.empty()) name = Attribute(node, "title");
-        if (!name.empty()) names.push_back(OneLine(name.size() > 60 ? ValidUtf8(name.substr(0, 60)) + "…" : name));
+        if (name.empty()) continue;
+        if (names.size() < 8)
+            names.push_back(ShortText(OneLine(ValidUtf8(name)), 30));
+        else
+            ++more;
     }
-    std::string path;
-    for (auto it = names.rbegin(); it != names.rend(); ++it)
-        path += (path.empty() ? "" : " › ") + *it;
+    std::string path = more ? "… › " : "";
+    for (std::size_t i = names.size(); i-- > 0;) path += names[i] + (i ? " › " : "");
     return path;
 }
 
@@ -220,6 +223,43 @@ std::string BlockText(const XmlNode* node) {
     Lines lines;
     CollectText(node, lines);
     return lines.Joined();
+}
+
+bool HasFormatting(const XmlNode* node) {
+    std::vector<const XmlNode*> stack{node};
+    while (!stack.empty()) {
+        const XmlNode* at = stack.back();
+        stack.pop_back();
+        for (const XmlNode* child = at->children; child; child = child->next) {
+            if (child->type != XML_ELEMENT_NODE) continue;
+            bool plain = false;
+            for (const char* name : {"html", "head", "body", "p", "br", "div", "title", "meta"})
+                plain = plain || IsElement(child, name);
+            if (!plain) return true;
+            stack.push_back(child);
+        }
+    }
+    return false;
+}
+
+std::size_t CountElements(const XmlNode* node, const char* name) {
+    std::size_t count = 0;
+    std::vector<const XmlNode*> stack{node};
+    while (!stack.empty()) {
+        const XmlNode* at = stack.back();
+        stack.pop_back();
+        if (IsElement(at, name)) ++count;
+        for (const XmlNode* child = at->children; child; child = child->next)
+            if (child->type == XML_ELEMENT_NODE) stack.push_back(child);
+    }
+    return count;
+}
+
+std::vector<std::string> AttributeNames(const XmlNode* node) {
+    std::vector<std::string> names;
+    for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
+        if (attribute->name) names.emplace_back(reinterpret_cast<const char*>(attribute->name));
+    return names;
 }
 
 }  // namespace zelvane

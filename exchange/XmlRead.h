@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelvane {
 
@@ -39,5 +40,13 @@ bool HasAttribute(const XmlNode* node, const char* name);
 // The text inside, as lines: paragraphs, line breaks and list items end a
 // line, runs of white space count as one space (HTML's rules).
 std::string BlockText(const XmlNode* node);
+// Whether rich text holds more than BlockText keeps: emphasis, fonts,
+// links, pictures, tables, preformatted text and the like.
+bool HasFormatting(const XmlNode* node);
+// The elements named `name` at and below `node` (how many entries a
+// subtree holds), counted without recursion.
+std::size_t CountElements(const XmlNode* node, const char* name);
+// The names of the element's attributes (as written).
+std::vector<std::string> AttributeNames(const XmlNode* node);
 
 }  // namespace zelvane
