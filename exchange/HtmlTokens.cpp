@@ -32,7 +32,7 @@ void AppendUtf8(std::string& out, unsigned long c) {
 
 // The reference at text[0] == '&': its length and what it stands for, or 0.
 std::size_t Reference(std::string_view text, std::string& out) {
-    const std::size_t end = text.find(';');
+    const std::size_t end = text.substr(0, 42).find(';');  // a bounded look: no quadratic scan
     if (end == std::string_view::npos || end < 2 || end > 40) return 0;
     const std::string_view body = text.substr(1, end - 1);
     if (body[0] == '#') {

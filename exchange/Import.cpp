@@ -21,7 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Far beyond any real source; a map as JSON with every text full is ~600 MB.
-constexpr std::uintmax_t kMaxOutlineBytes = 64u << 20;
+// XML is read into a tree several times its size, bookmarks tag by tag.
+constexpr std::uintmax_t kMaxOutlineBytes = 16u << 20;
+constexpr std::uintmax_t kMaxBookmarksBytes = 64u << 20;
 constexpr std::uintmax_t kMaxJsonBytes = 1u << 30;
 
 struct Named {
@@ -123,7 +125,7 @@ ImportGraph ReadGraph(const std::string& path, ImportFormat format,
             graph = ReadMindMap(ReadSource(path, kMaxOutlineBytes), path);
             break;
         case ImportFormat::Bookmarks:
-            graph = ReadBookmarks(ReadSource(path, kMaxOutlineBytes), path);
+            graph = ReadBookmarks(ReadSource(path, kMaxBookmarksBytes), path);
             break;
         case ImportFormat::Folder:
             graph = ReadFolder(path);

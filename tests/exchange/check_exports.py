@@ -22,7 +22,7 @@ def check(condition, what):
 
 
 def tool(*args, expect=0):
-    run = subprocess.run([TOOL, *args], capture_output=True)
+    run = subprocess.run([TOOL, *args], capture_output=True, timeout=600)
     check(run.returncode == expect,
           f"zelvane-map {' '.join(args)}: exit {run.returncode}, wanted {expect}: {run.stderr[:300]!r}")
     return run
@@ -222,7 +222,14 @@ def main():
         before = open(sample, "rb").read()
         junk = os.path.join(work, "junk.opml")
         open(junk, "w").write("<opml><body><outline")
+        empty = os.path.join(work, "empty.opml")
+        open(empty, "w").write("<opml version='2.0'><head><title>e</title></head><body></body></opml>")
+        pipe = os.path.join(work, "pipe.json")
+        os.mkfifo(pipe)
         for args in (["import", junk, "--into", sample, "--under", "1"],
+                     ["import", empty, "--into", sample, "--under", "1"],
+                     ["import", "/dev/zero", "--format", "json", "-o", os.path.join(work, "new.zelv")],
+                     ["import", pipe, "-o", os.path.join(work, "new.zelv")],
                      ["import", junk, "-o", os.path.join(work, "new.zelv")],
                      ["import", os.path.join(DATA, "freeplane.mm"), "--into", sample, "--under", "999"],
                      ["import", junk, "--format", "xml", "-o", os.path.join(work, "new.zelv")],
