@@ -128,6 +128,33 @@ TEST(BookmarkFiles, FileWithoutCharsetDeclaration) {
     EXPECT_EQ(Name(*imported.map, Folder(*imported.map, nodes.at("长城 · 维基百科"))), "学习资料");
 }
 
+// The same file as other programs may write it: UTF-16 with a byte order
+// mark, GB18030 without a declaration, or a declared legacy charset.
+TEST(BookmarkFiles, OtherEncodingsGiveTheSameNames) {
+    const std::string utf8 = testing::ReadBytes(kData + "/nocharset-bookmarks.html");
+    std::string utf16 = "\xFF\xFE";
+    for (char32_t c : DecodeGb18030(Utf8ToGb18030(utf8))) {
+        ASSERT_LT(c, 0x10000u);
+        utf16 += char(c & 0xFF);
+        utf16 += char(c >> 8);
+    }
+    const std::string gb = Utf8ToGb18030(utf8);
+    std::string declared = gb;
+    declared.insert(declared.find("<TITLE>"),
+                    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=GBK\">\n");
+    const std::pair<const char*, std::string> files[] = {
+        {"utf16.html", utf16}, {"gb18030.html", gb}, {"gbk.html", declared}};
+    testing::TempDir dir;
+    for (const auto& [file, bytes] : files) {
+        SCOPED_TRACE(file);
+        testing::WriteBytes(dir.File(file), bytes);
+        Imported imported = Import(dir.File(file));
+        const auto nodes = NodesByName(*imported.map);
+        for (const char* name : {"知乎 – 问答", "学习资料", "长城 · 维基百科"})
+            EXPECT_EQ(nodes.count(name), 1u) << name;
+    }
+}
+
 // More than a map holds: what did not fit is counted exactly.
 TEST(BookmarkFiles, BeyondTheMapsLimitEveryEntryIsCounted) {
     std::string html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<H1>B</H1>\n<DL><p>\n";
