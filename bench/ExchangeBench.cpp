@@ -41,5 +41,42 @@ void BM_ImportOutline(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportOutline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A browser's export with a folder of 1000 bookmarks and 300 more folders.
+void BM_ImportBookmarks(benchmark::State& state) {
+    std::string html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<H1>B</H1>\n<DL><p>\n<DT><H3>big</H3>\n<DL><p>\n";
+    for (int i = 0; i < 1000; ++i)
+        html += "    <DT><A HREF=\"https://a.example/" + std::to_string(i) +
+                "\" ADD_DATE=\"1700000000\" ICON=\"data:image/png;base64,AAAA\">书签 " +
+                std::to_string(i) + "</A>\n";
+    html += "</DL><p>\n";
+    for (int f = 0; f < 300; ++f)
+        html += "<DT><H3>f" + std::to_string(f) + "</H3>\n<DL><p>\n<DT><A HREF=\"https://b/\">b</A>\n</DL><p>\n";
+    html += "</DL>\n";
+    auto map = MakeEmptyMap();
+    for (auto _ : state) PlaceAsNewMap(*map, ReadBookmarks(html, "b"), 0);
+}
+BENCHMARK(BM_ImportBookmarks)->Unit(benchmark::kMillisecond);
+
+// An entity bomb in UTF-16, refused before anything is expanded.
+void BM_RefuseEntitiesInUtf16(benchmark::State& state) {
+    std::string ascii = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><!DOCTYPE opml [<!ENTITY a \"aaaaaaaa\">";
+    for (char c = 'b'; c <= 'j'; ++c) {
+        ascii += std::string("<!ENTITY ") + c + " \"";
+        for (int k = 0; k < 10; ++k) ascii += std::string("&") + char(c - 1) + ";";
+        ascii += "\">";
+    }
+    ascii += "]><opml><body><outline text=\"&j;\"/></body></opml>";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : ascii) utf16 += std::string{c, '\0'};
+    for (auto _ : state) {
+        try {
+            ReadOpml(utf16, "b");
+            state.SkipWithError("accepted");
+        } catch (const std::exception&) {
+        }
+    }
+}
+BENCHMARK(BM_RefuseEntitiesInUtf16)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace zelvane

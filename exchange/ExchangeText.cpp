@@ -153,4 +153,34 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+bool CutToFieldLimit(std::string& bytes) {
+    if (bytes.size() <= kMaxFieldBytes) return false;
+    const std::string ellipsis = Utf8ToMap("…");
+    const std::size_t room = kMaxFieldBytes - ellipsis.size();
+    // GB18030: one byte below 0x81, else two, or four when the second is a digit.
+    std::size_t keep = 0;
+    while (keep < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[keep]);
+        std::size_t length = 1;
+        if (lead >= 0x81 && lead <= 0xFE && keep + 1 < bytes.size()) {
+            const auto second = static_cast<unsigned char>(bytes[keep + 1]);
+            length = second >= 0x30 && second <= 0x39 ? 4 : 2;
+        }
+        if (keep + length > room) break;
+        keep += length;
+    }
+    bytes.resize(keep);
+    bytes += ellipsis;
+    return true;
+}
+
+std::string ShortText(std::string_view utf8, std::size_t chars) {
+    std::size_t at = 0;
+    for (std::size_t count = 0; at < utf8.size(); ++at) {
+        if ((static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) continue;
+        if (count++ == chars) return std::string(utf8.substr(0, at)) + "…";
+    }
+    return std::string(utf8);
+}
+
 }  // namespace zelvane

@@ -36,6 +36,15 @@ std::optional<std::int64_t> NodeTimeToUnix(double days);
 // The current time as a node time.
 double NowNodeTime();
 
+// The most bytes a text of a node holds.
+inline constexpr std::size_t kMaxFieldBytes = 65535;
+// Cuts map bytes longer than kMaxFieldBytes at a character boundary and ends
+// them with "…"; true when it cut.
+bool CutToFieldLimit(std::string& bytes);
+
+// UTF-8 text of at most `chars` characters, "…" standing for the rest.
+std::string ShortText(std::string_view utf8, std::size_t chars);
+
 // Limits every line to one line: line breaks become spaces.
 std::string OneLine(std::string text);
 

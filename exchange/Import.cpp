@@ -1,9 +1,13 @@
 #include "exchange/Import.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeText.h"
@@ -17,7 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Far beyond any real source; a map as JSON with every text full is ~600 MB.
-constexpr std::uintmax_t kMaxOutlineBytes = 64u << 20;
+// XML is read into a tree several times its size, bookmarks tag by tag.
+constexpr std::uintmax_t kMaxOutlineBytes = 16u << 20;
+constexpr std::uintmax_t kMaxBookmarksBytes = 64u << 20;
 constexpr std::uintmax_t kMaxJsonBytes = 1u << 30;
 
 struct Named {
@@ -30,21 +36,70 @@ constexpr Named kFormats[] = {{"json", ImportFormat::Json},
                               {"bookmarks", ImportFormat::Bookmarks},
                               {"folder", ImportFormat::Folder}};
 
-std::string ReadSource(const std::string& path, std::uintmax_t limit) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) throw ExchangeError("“" + path + "”是文件夹，不是文件");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ExchangeError("无法打开“" + path + "”：" + std::strerror(errno));
-    auto size = fs::file_size(path, ec);
-    if (!ec && size > limit) throw ExchangeError("“" + path + "”太大，无法导入");
-    std::string bytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, in.gcount());
-        if (bytes.size() > limit) throw ExchangeError("“" + path + "”太大，无法导入");
+// Why a file of this type is no source to read ("" for a regular file).
+std::string NotRegular(mode_t mode) {
+    if (S_ISREG(mode)) return {};
+    if (S_ISDIR(mode)) return "是文件夹，不是文件";
+    if (S_ISFIFO(mode)) return "是命名管道，不是普通文件";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "是设备，不是普通文件";
+    if (S_ISSOCK(mode)) return "是套接字，不是普通文件";
+    return "不是普通文件";
+}
+
+// A source open for reading, refused at once when it is no regular file: a
+// pipe or a device could block or never end.
+class Source {
+public:
+    explicit Source(const std::string& path) : path_(path) {
+        // Without O_NONBLOCK, opening a named pipe waits for a writer forever.
+        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) throw ExchangeError("无法打开“" + path + "”：" + std::strerror(errno));
+        if (::fstat(fd_, &st_) != 0) {
+            const int error = errno;
+            ::close(fd_);
+            throw ExchangeError("无法打开“" + path + "”：" + std::strerror(error));
+        }
+        if (const std::string reason = NotRegular(st_.st_mode); !reason.empty()) {
+            ::close(fd_);
+            throw ExchangeError("“" + path + "”" + reason);
+        }
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     }
-    if (in.bad()) throw ExchangeError("读取“" + path + "”时出错");
-    return bytes;
+    ~Source() { ::close(fd_); }
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+
+    // Up to `limit` bytes; past it ExchangeError, or with `cut` the first `limit`.
+    std::string Read(std::uintmax_t limit, bool cut = false) {
+        const std::string tooLarge = "“" + path_ + "”太大，无法导入（最多" +
+                                     std::to_string(limit >> 20) + " MiB）";
+        if (!cut && std::uintmax_t(st_.st_size) > limit) throw ExchangeError(tooLarge);
+        std::string bytes;
+        bytes.reserve(std::size_t(std::min<std::uintmax_t>(std::uintmax_t(st_.st_size), limit)));
+        char buffer[65536];
+        while (bytes.size() <= limit) {
+            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) throw ExchangeError("读取“" + path_ + "”时出错：" + std::strerror(errno));
+            if (got == 0) return bytes;
+            if (bytes.size() + std::size_t(got) > limit) {
+                if (!cut) throw ExchangeError(tooLarge);
+                bytes.append(buffer, std::size_t(limit - bytes.size()));
+                return bytes;
+            }
+            bytes.append(buffer, std::size_t(got));
+        }
+        return bytes;
+    }
+
+private:
+    const std::string& path_;
+    int fd_ = -1;
+    struct stat st_ {};
+};
+
+std::string ReadSource(const std::string& path, std::uintmax_t limit) {
+    return Source(path).Read(limit);
 }
 
 bool EndsWith(const std::string& text, const char* suffix) {
@@ -70,7 +125,7 @@ ImportGraph ReadGraph(const std::string& path, ImportFormat format,
             graph = ReadMindMap(ReadSource(path, kMaxOutlineBytes), path);
             break;
         case ImportFormat::Bookmarks:
-            graph = ReadBookmarks(ReadSource(path, kMaxOutlineBytes), path);
+            graph = ReadBookmarks(ReadSource(path, kMaxBookmarksBytes), path);
             break;
         case ImportFormat::Folder:
             graph = ReadFolder(path);
@@ -96,11 +151,8 @@ ImportFormat GuessImportFormat(const std::string& path) {
     if (EndsWith(path, ".opml")) return ImportFormat::Opml;
     if (EndsWith(path, ".mm")) return ImportFormat::Mm;
     if (EndsWith(path, ".html") || EndsWith(path, ".htm")) return ImportFormat::Bookmarks;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ExchangeError("无法打开“" + path + "”：" + std::strerror(errno));
-    char head[1024] = {};
-    in.read(head, sizeof head - 1);
-    const std::string_view start(head, in.gcount());
+    const std::string head = Source(path).Read(1023, true);
+    const std::string_view start(head);
     if (start.find("<opml") != std::string_view::npos) return ImportFormat::Opml;
     if (start.find("<map") != std::string_view::npos) return ImportFormat::Mm;
     if (start.find("NETSCAPE-Bookmark") != std::string_view::npos) return ImportFormat::Bookmarks;

@@ -16,7 +16,8 @@ using nlohmann::json;
 
 class Reader {
 public:
-    explicit Reader(const std::string& source) : source_(source) {}
+    Reader(const std::string& source, std::vector<std::string>* cuts)
+        : source_(source), cuts_(cuts) {}
 
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
         throw ExchangeError("“" + source_ + "”不是可读的地图JSON：" + where + what);
@@ -69,7 +70,10 @@ public:
                 bytes += char(v);
             }
         }
-        if (bytes.size() > 65535) Fail(where, "超过65535字节");
+        // A text longer than a map holds is cut, not the whole map refused.
+        if (CutToFieldLimit(bytes) && cuts_)
+            cuts_->push_back(where + "超过" + std::to_string(kMaxFieldBytes) +
+                             "字节，已截断并以“…”结尾");
         return bytes;
     }
 
@@ -129,18 +133,27 @@ private:
     }
 
     const std::string& source_;
+    std::vector<std::string>* cuts_;
 };
+
+// nlohmann's messages are English: where the text stops being JSON, in ours.
+std::string SyntaxError(const nlohmann::json::exception& e) {
+    if (const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&e))
+        return parse->byte <= 1 ? "不是JSON（开头就不符合JSON语法）"
+                                : "JSON语法错误（在第" + std::to_string(parse->byte) + "个字节处）";
+    return "JSON无法读取";
+}
 
 }  // namespace
 
 void MapFromJson(std::string_view text, const std::string& source, TNodes& map,
                  std::vector<std::string>* repairs) {
-    Reader reader(source);
+    Reader reader(source, repairs);
     json doc;
     try {
         doc = json::parse(text);
     } catch (const json::exception& e) {
-        reader.Fail("", OneLine(e.what()));
+        reader.Fail("", SyntaxError(e));
     }
     if (doc.contains("format") && doc["format"] != "zelvane-map")
         reader.Fail("", "format不是zelvane-map");

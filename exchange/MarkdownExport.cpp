@@ -14,7 +14,13 @@ std::string Escape(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         bool escape = std::string_view("\\`*_[]<>|&!").find(c) != std::string_view::npos;
-        if (lineStart && std::string_view("#+-=").find(c) != std::string_view::npos) escape = true;
+        if (lineStart && (c == ' ' || c == '\t')) {
+            // Leading blanks would make an indented code block or end the item:
+            // as character references they stay text.
+            out += c == ' ' ? "&#32;" : "&#9;";
+            continue;
+        }
+        if (lineStart && std::string_view("#+-=~").find(c) != std::string_view::npos) escape = true;
         if (lineStart && c >= '0' && c <= '9') {  // "1." or "1)" would start a list
             std::size_t j = i;
             while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
@@ -28,7 +34,7 @@ std::string Escape(std::string_view text) {
             lineStart = false;
             continue;
         }
-        if (c != ' ') lineStart = false;
+        lineStart = false;
         if (escape) out += '\\';
         out += c;
     }
@@ -51,6 +57,10 @@ std::string Destination(const std::string& uri) {
     return out + ">";
 }
 
+// An item with nothing after its marker, under a line of text, would read as
+// that text's underline: an empty comment keeps it an item.
+constexpr const char* kEmpty = "<!-- -->";
+
 class MarkdownWriter : public TreeVisitor {
 public:
     explicit MarkdownWriter(const TNodes& map) : map_(map) {}
@@ -60,7 +70,7 @@ public:
         const std::string name = Escape(OneLine(MapToUtf8(n.Name)));
         Item(depth);
         if (n.Attach.empty())
-            out += name;
+            out += name.empty() ? kEmpty : name;
         else
             out += "[" + name + "](" + Destination(AttachToUri(MapToUtf8(n.Attach))) + ")";
         out += "\n";

@@ -36,9 +36,16 @@ public:
         ImportItem item;
         std::string text = Attribute(node, "TEXT");
         if (text.empty())
-            if (const XmlNode* rich = RichContent(node, "NODE")) text = BlockText(rich);
+            if (const XmlNode* rich = RichContent(node, "NODE")) {
+                text = BlockText(rich);
+                if (HasFormatting(rich)) graph_.NotCarried("名称的格式");
+            }
         item.name = Utf8ToMap(text);
-        if (const XmlNode* note = RichContent(node, "NOTE")) item.note = Utf8ToMap(BlockText(note));
+        if (const XmlNode* note = RichContent(node, "NOTE")) {
+            item.note = Utf8ToMap(BlockText(note));
+            if (HasFormatting(note)) graph_.NotCarried("笔记的格式");
+        }
+        NoteWhatIsLeft(node);
         const std::string link = Attribute(node, "LINK");
         const bool reference = !link.empty() && link.front() == '#';
         if (!reference && !link.empty()) {
@@ -57,9 +64,14 @@ public:
         refs.Name(Attribute(node, "ID"), index);
         std::vector<ImportLink> sons;
         std::vector<std::string> arrows;
-        for (const XmlNode* child = node->children; child && depth < kMaxXmlDepth;
-             child = child->next) {
-            if (IsElement(child, "node")) sons.push_back({Node(child, depth + 1)});
+        for (const XmlNode* child = node->children; child; child = child->next) {
+            if (IsElement(child, "node")) {
+                // Past the read limit or the depth limit nodes are counted, not read.
+                if (depth >= kMaxXmlDepth || graph_.items.size() >= kImportReadLimit)
+                    graph_.unread += CountElements(child, "node");
+                else
+                    sons.push_back({Node(child, depth + 1)});
+            }
             if (IsElement(child, "arrowlink")) arrows.push_back(Attribute(child, "DESTINATION"));
         }
         if (reference && sons.empty()) refs.Refer(index, link.substr(1));
@@ -76,6 +88,22 @@ public:
     OutlineRefs refs;
 
 private:
+    // What a node of the mind map holds that a map's node cannot.
+    void NoteWhatIsLeft(const XmlNode* node) {
+        if (RichContent(node, "DETAILS")) graph_.NotCarried("详细说明");
+        bool icon = false, attribute = false, style = false;
+        for (const XmlNode* child = node->children; child; child = child->next) {
+            icon = icon || IsElement(child, "icon");
+            attribute = attribute || IsElement(child, "attribute");
+            for (const char* name : {"font", "edge", "cloud"}) style = style || IsElement(child, name);
+        }
+        for (const char* key : {"BACKGROUND_COLOR", "STYLE", "STYLE_REF", "LOCALIZED_STYLE_REF"})
+            style = style || HasAttribute(node, key);
+        if (icon) graph_.NotCarried("图标");
+        if (attribute) graph_.NotCarried("属性");
+        if (style) graph_.NotCarried("字体、连线和背景等样式");
+    }
+
     ImportGraph& graph_;
 };
 
@@ -88,9 +116,15 @@ ImportGraph ReadMindMap(std::string_view text, const std::string& name) {
         throw ExchangeError("“" + name + "”不是FreeMind/Freeplane文件（没有map元素）");
     ImportGraph graph;
     MindMapReader reader(graph);
-    for (const XmlNode* child = root->children; child; child = child->next)
-        if (IsElement(child, "node")) graph.tops.push_back(reader.Node(child, 0));
+    for (const XmlNode* child = root->children; child; child = child->next) {
+        if (!IsElement(child, "node")) continue;
+        if (graph.items.size() >= kImportReadLimit)
+            graph.unread += CountElements(child, "node");
+        else
+            graph.tops.push_back(reader.Node(child, 0));
+    }
     reader.refs.Resolve(graph);
+    if (graph.tops.empty() && graph.unread == 0) throw ExchangeError("“" + name + "”里没有节点");
     if (!graph.tops.empty()) graph.title = graph.items[graph.tops.front()].name;
     return graph;
 }

@@ -16,11 +16,16 @@ public:
     explicit OpmlReader(ImportGraph& graph) : graph_(graph) {}
 
     // The outlines inside `parent`, in order, each read with its own.
+    // Past the read limit or the depth limit the outlines are counted, not read.
     std::vector<std::size_t> Children(const XmlNode* parent, int depth) {
         std::vector<std::size_t> items;
-        if (depth > kMaxXmlDepth) return items;
-        for (const XmlNode* child = parent->children; child; child = child->next)
-            if (IsElement(child, "outline")) items.push_back(Outline(child, depth));
+        for (const XmlNode* child = parent->children; child; child = child->next) {
+            if (!IsElement(child, "outline")) continue;
+            if (depth > kMaxXmlDepth || graph_.items.size() >= kImportReadLimit)
+                graph_.unread += CountElements(child, "outline");
+            else
+                items.push_back(Outline(child, depth));
+        }
         return items;
     }
 
@@ -41,12 +46,29 @@ private:
             item.attach = Utf8ToMap(UriToAttach(url));
             item.isUrl = IsWebAddress(item.attach);
         }
+        NoteWhatIsLeft(outline, reference);
         const std::size_t index = graph_.Add(std::move(item));
         refs.Name(Attribute(outline, "id"), index);
         std::vector<std::size_t> sons = Children(outline, depth + 1);
         if (reference && sons.empty()) refs.Refer(index, url.substr(1));
         for (std::size_t son : sons) graph_.items[index].sons.push_back({son});
         return index;
+    }
+
+    void NoteWhatIsLeft(const XmlNode* outline, bool reference) {
+        if (!Attribute(outline, "htmlUrl").empty() && !Attribute(outline, "xmlUrl").empty())
+            graph_.NotCarried("订阅源地址");
+        if (Attribute(outline, "type") == "include") graph_.NotCarried("引用的其他大纲");
+        for (const std::string& name : AttributeNames(outline)) {
+            bool known = reference && name == "url";
+            for (const char* key : {"text", "title", "_note", "url", "htmlUrl", "xmlUrl", "id",
+                                    "type"})
+                known = known || name == key;
+            if (!known) {
+                graph_.NotCarried("其他属性");
+                return;
+            }
+        }
     }
 
     ImportGraph& graph_;
@@ -72,6 +94,8 @@ ImportGraph ReadOpml(std::string_view text, const std::string& name) {
     OpmlReader reader(graph);
     graph.tops = reader.Children(body, 0);
     reader.refs.Resolve(graph);
+    if (graph.tops.empty() && graph.unread == 0)
+        throw ExchangeError("“" + name + "”里没有大纲条目");
     return graph;
 }
 

@@ -19,6 +19,10 @@ struct PlaceResult {
     std::size_t leftOut = 0;       // entries not placed because the map was full
     bool leftOutAtLeast = false;   // the source was not read to its end
     std::size_t linksLeftOut = 0;  // extra fathers beyond 15
+    std::size_t fieldsCut = 0;     // texts cut to a map's 65535 bytes
+    std::string firstCut;          // the first such entry's path in the source (UTF-8)
+    // What the source held that a map cannot, as the reader counted it.
+    std::vector<std::pair<std::string, std::size_t>> notCarried;
 };
 
 // Replaces `map` with a new map made from the graph: a single top entry
@@ -29,7 +33,7 @@ PlaceResult PlaceAsNewMap(TNodes& map, const ImportGraph& graph, double now);
 // the map untouched, when `under` names no node or nothing can be added.
 PlaceResult PlaceUnder(TNodes& map, Word under, const ImportGraph& graph, double now);
 
-// "导入了N个节点。" and what was left out, in UTF-8.
+// "导入了N个节点。", what was left out and what was cut, in UTF-8.
 std::string PlaceReportText(const PlaceResult& result);
 
 }  // namespace zelvane

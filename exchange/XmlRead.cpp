@@ -1,6 +1,5 @@
 #include "exchange/XmlRead.h"
 
-#include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <strings.h>
 
@@ -13,13 +12,92 @@
 namespace zelvane {
 namespace {
 
-std::string ErrorText(xmlParserCtxtPtr context) {
+// libxml2's messages are English; the common ones said in the program's language.
+std::string Problem(const xmlError& error) {
+    const std::string message = error.message ? error.message : "";
+    if (message.find("Excessive depth") != std::string::npos)
+        return "嵌套超过" + std::to_string(kMaxXmlDepth) + "层";
+    switch (error.code) {
+        case XML_ERR_DOCUMENT_EMPTY: return "文件是空的";
+        case XML_ERR_DOCUMENT_END:
+        case XML_ERR_EXTRA_CONTENT: return "根元素之后还有内容";
+        case XML_ERR_TAG_NAME_MISMATCH: return "结束标签与开始标签不符";
+        case XML_ERR_TAG_NOT_FINISHED: return "元素没有结束";
+        case XML_ERR_GT_REQUIRED: return "标签缺少“>”";
+        case XML_ERR_LTSLASH_REQUIRED: return "缺少结束标签";
+        case XML_ERR_NAME_REQUIRED: return "缺少名称";
+        case XML_ERR_LT_IN_ATTRIBUTE: return "属性值里有“<”";
+        case XML_ERR_ATTRIBUTE_NOT_STARTED:
+        case XML_ERR_ATTRIBUTE_WITHOUT_VALUE: return "属性没有值";
+        case XML_ERR_ATTRIBUTE_REDEFINED: return "属性重复";
+        case XML_ERR_STRING_NOT_STARTED:
+        case XML_ERR_STRING_NOT_CLOSED: return "引号不成对";
+        case XML_ERR_UNDECLARED_ENTITY:
+        case XML_WAR_UNDECLARED_ENTITY: return "引用了未声明的实体";
+        case XML_ERR_ENTITYREF_SEMICOL_MISSING: return "实体引用缺少“;”";
+        case XML_ERR_INVALID_CHAR:
+        case XML_ERR_INVALID_CHARREF:
+        case XML_ERR_INVALID_DEC_CHARREF:
+        case XML_ERR_INVALID_HEX_CHARREF: return "含有XML不允许的字符";
+        case XML_ERR_UNSUPPORTED_ENCODING:
+        case XML_ERR_UNKNOWN_ENCODING: return "不支持的字符编码";
+        case XML_ERR_INVALID_ENCODING: return "字节不符合所声明的字符编码";
+        case XML_ERR_NO_MEMORY: return "内存不足";
+        default: return "格式错误（libxml2错误" + std::to_string(error.code) + "）";
+    }
+}
+
+// What the parser had read when it failed: where, and inside which entries.
+struct ParseFailure {
+    bool seen = false;
+    bool entity = false;  // an entity was declared
+    std::string text;
+};
+
+// The names of the entries (outlines, nodes) around the parser's position.
+std::string EntryPath(xmlParserCtxtPtr context) {
+    std::vector<std::string> names;
+    std::size_t more = 0;
+    for (const XmlNode* node = context->node; node; node = node->parent) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        std::string name = Attribute(node, "text");
+        if (name.empty()) name = Attribute(node, "TEXT");
+        if (name.empty()) continue;
+        if (names.size() < 8)
+            names.push_back(ShortText(OneLine(ValidUtf8(name)), 30));
+        else
+            ++more;
+    }
+    std::string path = more ? "… › " : "";
+    for (std::size_t i = names.size(); i-- > 0;) path += names[i] + (i ? " › " : "");
+    return path;
+}
+
+void OnParseError(void* data, xmlError* error) {
+    auto* context = static_cast<xmlParserCtxtPtr>(data);
+    auto* failure = static_cast<ParseFailure*>(context ? context->_private : nullptr);
+    if (!failure || failure->seen || !error || error->level < XML_ERR_ERROR) return;
+    failure->seen = true;
+    failure->text = "第" + std::to_string(error->line) + "行";
+    if (error->int2 > 0) failure->text += "第" + std::to_string(error->int2) + "列";
+    const std::string path = EntryPath(context);
+    if (!path.empty()) failure->text += "（在“" + path + "”中）";
+    failure->text += "：" + Problem(*error);
+}
+
+std::string ErrorText(xmlParserCtxtPtr context, const ParseFailure& failure) {
+    if (failure.seen) return failure.text;
     const xmlError* error = context ? xmlCtxtGetLastError(context) : nullptr;
-    if (!error || !error->message) return "无法解析";
-    std::string message = "第" + std::to_string(error->line) + "行：" + error->message;
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-        message.pop_back();
-    return OneLine(message);
+    if (!error) return "无法解析";
+    return "第" + std::to_string(error->line) + "行：" + Problem(*error);
+}
+
+// An entity declaration, in whatever encoding it was written: the parse
+// stops there, before any entity could be expanded.
+void RefuseEntity(void* data, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+    auto* context = static_cast<xmlParserCtxtPtr>(data);
+    if (auto* failure = static_cast<ParseFailure*>(context->_private)) failure->entity = true;
+    xmlStopParser(context);
 }
 
 struct ContextFree {
@@ -96,33 +174,29 @@ void XmlDocument::Free::operator()(_xmlDoc* doc) const { xmlFreeDoc(doc); }
 
 XmlDocument XmlDocument::ParseXml(std::string_view bytes, const std::string& source) {
     CheckSize(bytes, source);
+    const std::string refused = "“" + source + "”声明了XML实体，不予读取";
     // Outlines never declare entities; refusing them rules out entity bombs.
-    if (bytes.find("<!ENTITY") != std::string_view::npos)
-        throw ExchangeError("“" + source + "”声明了XML实体，不予读取");
+    if (bytes.find("<!ENTITY") != std::string_view::npos) throw ExchangeError(refused);
     std::unique_ptr<xmlParserCtxt, ContextFree> context(xmlNewParserCtxt());
     if (!context) throw ExchangeError("内存不足，无法读取“" + source + "”");
+    ParseFailure failure;
+    context->_private = &failure;
+    // The same check where the parser has decoded the text (UTF-16 and the rest).
+    context->sax->entityDecl = RefuseEntity;
+    context->sax->serror = OnParseError;
     // HUGE lifts the depth limit of 256 levels: a map's chain can be 1023 deep.
     xmlDocPtr doc =
         xmlCtxtReadMemory(context.get(), bytes.data(), int(bytes.size()), nullptr, nullptr,
                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
                               XML_PARSE_HUGE | XML_PARSE_NOCDATA);
+    if (failure.entity) {
+        if (doc) xmlFreeDoc(doc);
+        throw ExchangeError(refused);
+    }
     if (!doc || !context->wellFormed) {
         if (doc) xmlFreeDoc(doc);
-        throw ExchangeError("“" + source + "”不是有效的XML：" + ErrorText(context.get()));
+        throw ExchangeError("“" + source + "”不是有效的XML：" + ErrorText(context.get(), failure));
     }
-    return XmlDocument(doc);
-}
-
-XmlDocument XmlDocument::ParseHtml(std::string_view bytes, const std::string& source) {
-    CheckSize(bytes, source);
-    std::unique_ptr<xmlParserCtxt, ContextFree> context(htmlNewParserCtxt());
-    if (!context) throw ExchangeError("内存不足，无法读取“" + source + "”");
-    // Browsers write UTF-8; without that libxml2 would assume Latin-1.
-    const char* encoding = ValidUtf8(bytes) == bytes ? "UTF-8" : nullptr;
-    htmlDocPtr doc = htmlCtxtReadMemory(
-        context.get(), bytes.data(), int(bytes.size()), nullptr, encoding,
-        HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
-    if (!doc) throw ExchangeError("“" + source + "”无法作为HTML读取：" + ErrorText(context.get()));
     return XmlDocument(doc);
 }
 
@@ -149,6 +223,43 @@ std::string BlockText(const XmlNode* node) {
     Lines lines;
     CollectText(node, lines);
     return lines.Joined();
+}
+
+bool HasFormatting(const XmlNode* node) {
+    std::vector<const XmlNode*> stack{node};
+    while (!stack.empty()) {
+        const XmlNode* at = stack.back();
+        stack.pop_back();
+        for (const XmlNode* child = at->children; child; child = child->next) {
+            if (child->type != XML_ELEMENT_NODE) continue;
+            bool plain = false;
+            for (const char* name : {"html", "head", "body", "p", "br", "div", "title", "meta"})
+                plain = plain || IsElement(child, name);
+            if (!plain) return true;
+            stack.push_back(child);
+        }
+    }
+    return false;
+}
+
+std::size_t CountElements(const XmlNode* node, const char* name) {
+    std::size_t count = 0;
+    std::vector<const XmlNode*> stack{node};
+    while (!stack.empty()) {
+        const XmlNode* at = stack.back();
+        stack.pop_back();
+        if (IsElement(at, name)) ++count;
+        for (const XmlNode* child = at->children; child; child = child->next)
+            if (child->type == XML_ELEMENT_NODE) stack.push_back(child);
+    }
+    return count;
+}
+
+std::vector<std::string> AttributeNames(const XmlNode* node) {
+    std::vector<std::string> names;
+    for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
+        if (attribute->name) names.emplace_back(reinterpret_cast<const char*>(attribute->name));
+    return names;
 }
 
 }  // namespace zelvane

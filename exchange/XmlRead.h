@@ -1,4 +1,4 @@
-// Reading XML and HTML sources through libxml2, without network access,
+// Reading XML sources through libxml2, without network access,
 // external entities or messages on the terminal.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelvane {
 
@@ -17,10 +18,9 @@ inline constexpr int kMaxXmlDepth = 2048;
 
 class XmlDocument {
 public:
-    // Throw ExchangeError naming `source` when the text is not well formed
-    // (XML) or cannot be read at all (HTML, which is read as browsers do).
+    // Throws ExchangeError naming `source` when the text is not well formed
+    // or declares entities (in whatever encoding it is written).
     static XmlDocument ParseXml(std::string_view bytes, const std::string& source);
-    static XmlDocument ParseHtml(std::string_view bytes, const std::string& source);
 
     XmlNode* Root() const;
 
@@ -40,5 +40,13 @@ bool HasAttribute(const XmlNode* node, const char* name);
 // The text inside, as lines: paragraphs, line breaks and list items end a
 // line, runs of white space count as one space (HTML's rules).
 std::string BlockText(const XmlNode* node);
+// Whether rich text holds more than BlockText keeps: emphasis, fonts,
+// links, pictures, tables, preformatted text and the like.
+bool HasFormatting(const XmlNode* node);
+// The elements named `name` at and below `node` (how many entries a
+// subtree holds), counted without recursion.
+std::size_t CountElements(const XmlNode* node, const char* name);
+// The names of the element's attributes (as written).
+std::vector<std::string> AttributeNames(const XmlNode* node);
 
 }  // namespace zelvane

@@ -18,8 +18,9 @@ cat >"$work/bookmarks.html" <<'HTML'
 <DL><p>
     <DT><H3 ADD_DATE="1700000000">常用网站</H3>
     <DL><p>
-        <DT><A HREF="https://www.example.org/" ADD_DATE="1700000001">例子</A>
-        <DT><A HREF="https://www.debian.org/">Debian</A>
+        <DT><A HREF="https://www.example.org/" ADD_DATE="1700000001" ICON="data:image/png;base64,AA">例子</A>
+        <HR>
+        <DT><A HREF="https://www.debian.org/" TAGS="系统">Debian</A>
     </DL><p>
 </DL><p>
 HTML

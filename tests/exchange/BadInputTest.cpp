@@ -1,5 +1,11 @@
 // Sources that are broken or hostile: a clear error, the map untouched.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "exchange/ExchangeError.h"
 #include "exchange/Import.h"
@@ -29,7 +35,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 const BadSource kBadSources[] = {
     {ImportFormat::Json, "", "不是可读的地图JSON"},
-    {ImportFormat::Json, "{\"count\": 1,", "parse error"},
+    {ImportFormat::Json, "{\"count\": 1,", "JSON语法错误（在第13个字节处）"},
     {ImportFormat::Json, "[]", "应为对象"},
     {ImportFormat::Json, JsonMap("1024", kNode0), "超过1023"},
     {ImportFormat::Json, JsonMap("1", kNode0), "count+1"},
@@ -42,9 +48,6 @@ const BadSource kBadSources[] = {
      JsonMap("0", Replace(kNode0, "\"name\":\"\"", "\"name\":{\"hex\":\"abc\"}")), "hex"},
     {ImportFormat::Json,
      JsonMap("0", Replace(kNode0, "\"name\":\"\"", "\"name\":{\"hex\":\"zz\"}")), "hex"},
-    {ImportFormat::Json,
-     JsonMap("0", Replace(kNode0, "\"name\":\"\"", "\"name\":\"" + std::string(70000, 'a') + "\"")),
-     "65535"},
     {ImportFormat::Json,
      JsonMap("0", Replace(kNode0, "\"count\":0,\"entries\":[]},\"name",
                           "\"count\":16,\"entries\":[]},\"name")),
@@ -59,8 +62,16 @@ const BadSource kBadSources[] = {
          Replace(kNode0, "\"entries\":[]},\"name",
                  "\"entries\":[],\"stale\":[{\"position\":16,\"node\":1,\"weight\":1}]},\"name")),
      "stale"},
-    {ImportFormat::Opml, "not xml at all", "不是有效的XML"},
-    {ImportFormat::Opml, "<opml><body><outline text='a'></body></opml>", "不是有效的XML"},
+    // A stale word at the last live position would overwrite a link.
+    {ImportFormat::Json,
+     JsonMap("0", Replace(kNode0, "\"sons\":{\"count\":0,\"entries\":[]}",
+                          "\"sons\":{\"count\":1,\"entries\":[{\"node\":0,\"weight\":1}],"
+                          "\"stale\":[{\"position\":1,\"node\":0,\"weight\":2}]}")),
+     "stale位置无效"},
+    {ImportFormat::Opml, "not xml at all", "不是有效的XML：第1行第1列：文件是空的"},
+    {ImportFormat::Opml, "<opml><body><outline text='a'></body></opml>",
+     "（在“a”中）：结束标签与开始标签不符"},
+    {ImportFormat::Opml, "<opml version='2.0'><body/></opml>", "没有大纲条目"},
     {ImportFormat::Opml, "<html><body/></html>", "不是OPML"},
     {ImportFormat::Opml, "<opml version='2.0'><head/></opml>", "body"},
     {ImportFormat::Opml,
@@ -73,6 +84,7 @@ const BadSource kBadSources[] = {
      "实体"},
     {ImportFormat::Mm, "<map><node TEXT='a'>", "不是有效的XML"},
     {ImportFormat::Mm, "<opml/>", "不是FreeMind"},
+    {ImportFormat::Mm, "<map version='1.0.1'><!-- nothing --></map>", "没有节点"},
     {ImportFormat::Bookmarks, "\x01\x02\xff binary", "没有找到书签"},
     {ImportFormat::Bookmarks, "<html><body><p>no links</p></body></html>", "没有找到书签"},
 };
@@ -95,6 +107,62 @@ TEST(BadInput, ClearErrorAndTheMapUntouched) {
         EXPECT_THROW(ImportUnder(source, bad.format, *map, 1, 0), ExchangeError);
         EXPECT_TRUE(*map == *before);
     }
+}
+
+// Entity declarations in every encoding the XML reader accepts are refused
+// before anything is expanded.
+TEST(BadInput, EntitiesAreRefusedWhateverTheEncoding) {
+    for (const char* file : {"entities-utf16le-bom.opml", "entities-utf16be.opml",
+                             "entities-utf16le.mm", "entities-ucs4.opml", "entities-ebcdic.mm"}) {
+        SCOPED_TRACE(file);
+        const std::string path = std::string(EXCHANGE_DATA) + "/" + file;
+        auto map = testing::MakeMap(3, {{1, 2}});
+        const auto before = std::make_unique<TNodes>(*map);
+        try {
+            ImportUnder(path, GuessImportFormat(path), *map, 1, 0);
+            ADD_FAILURE() << "accepted";
+        } catch (const ExchangeError& e) {
+            EXPECT_NE(std::string(e.what()).find("声明了XML实体"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(*map == *before);
+    }
+}
+
+// A pipe, a device or a folder is no source: refused at once, before a byte is read.
+TEST(BadInput, SourcesThatAreNoRegularFiles) {
+    testing::TempDir dir;
+    const std::string fifo = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A writer that sends an outline again and again, so that a reader that
+    // waits for one gets an answer instead of hanging the test.
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::alarm(10);
+        for (int i = 0; i < 20; ++i) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            const char text[] = "<opml><body><outline text='a'/></body></opml>";
+            if (fd < 0 || ::write(fd, text, sizeof text - 1) < 0) ::_exit(1);
+            ::close(fd);
+        }
+        ::_exit(0);
+    }
+    const std::pair<std::string, std::string> sources[] = {
+        {fifo, "命名管道"}, {"/dev/zero", "设备"}, {dir.path(), "文件夹"}};
+    for (const auto& [path, says] : sources) {
+        SCOPED_TRACE(path);
+        for (ImportFormat format : {ImportFormat::Json, ImportFormat::Opml, ImportFormat::Bookmarks}) {
+            auto map = MakeEmptyMap();
+            try {
+                ImportAsNewMap(path, format, *map, 0);
+                ADD_FAILURE() << "accepted";
+            } catch (const ExchangeError& e) {
+                EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+            }
+        }
+    }
+    EXPECT_THROW(GuessImportFormat(fifo), ExchangeError);
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
 }
 
 TEST(BadInput, MissingSourcesAndUnknownFormats) {

@@ -22,7 +22,7 @@ def check(condition, what):
 
 
 def tool(*args, expect=0):
-    run = subprocess.run([TOOL, *args], capture_output=True)
+    run = subprocess.run([TOOL, *args], capture_output=True, timeout=600)
     check(run.returncode == expect,
           f"zelvane-map {' '.join(args)}: exit {run.returncode}, wanted {expect}: {run.stderr[:300]!r}")
     return run
@@ -100,6 +100,33 @@ def check_markdown(name, doc, md):
         check(line == "" or re.match(r"^( *)(- |> )", line), f"{name}: stray line {line[:60]!r}")
 
 
+def check_markdown_nesting(md, names):
+    """cmark, the CommonMark reference parser, must see one list item per node,
+    nested as the tree, with each name as the item's whole text."""
+    cmark = shutil.which("cmark")
+    check(cmark is not None, "cmark is installed (tools/install-deps.sh)")
+    if not cmark:
+        return
+    run = subprocess.run([cmark, "--to", "xml"], input=md.encode(), capture_output=True)
+    ns = "{http://commonmark.org/xml/1.0}"
+    doc = ET.fromstring(run.stdout)
+
+    def items(lst, depth, out):
+        for item in lst.findall(ns + "item"):
+            paragraph = item.find(ns + "paragraph")
+            text = "".join(t.text or "" for t in paragraph.iter()
+                           if t.tag in (ns + "text", ns + "code")) if paragraph is not None else ""
+            out.append((depth, text))
+            for sub in item.findall(ns + "list"):
+                items(sub, depth + 1, out)
+        return out
+
+    top = doc.findall(ns + "list")
+    check(len(top) == 1 and len(list(doc)) == 1, f"markdown: one list at the top, got {[e.tag for e in doc]}")
+    got = items(top[0], 0, []) if top else []
+    check(got == names, f"markdown nesting: {got} for {names}")
+
+
 def main():
     work = tempfile.mkdtemp(prefix="zelvane-exchange-")
     try:
@@ -120,6 +147,14 @@ def main():
             tool("import", json_path, "-o", back)
             check(tool("dump", "--json", back).stdout == dump, f"{name}: dump after json round trip")
             check(open(back, "rb").read() == open(path, "rb").read(), f"{name}: bytes after round trip")
+
+            # What "dump --json" prints reads back with import, NaN and infinite times too.
+            dump_path = os.path.join(work, name + "-dump.json")
+            open(dump_path, "wb").write(dump)
+            from_dump = os.path.join(work, name + "-from-dump.zelv")
+            tool("import", dump_path, "-o", from_dump)
+            if os.path.exists(from_dump):
+                check(tool("dump", "--json", from_dump).stdout == dump, f"{name}: dump after import of the dump")
 
             opml = ET.fromstring(tool("export", path, "--format", "opml").stdout)
             check(opml.tag == "opml" and opml.find("head/title") is not None, f"{name}: opml head")
@@ -153,6 +188,30 @@ def main():
         check(md.startswith("- 我的地图\n") and "  - [Debian 网站](<https://www.debian.org/>)" in md
               and "    - 计划（见上文）" in md, "sample.md content")
 
+        # Markdown nests whatever a name starts with.
+        starts = ["   three blanks", "\ttab", "- dash", "* star", "+ plus", "1. one", "2) two", "# hash",
+                  "> quote", "```fence", "~~~tilde", "<div>", "    code", "=", "---", "***", "", " ", "|a|b|",
+                  "[x]: /y", "&amp;", "\\", "!"]
+        doc = json.loads(tool("export", sample, "--format", "json").stdout)
+        blank = {k: v for k, v in doc["nodes"][0].items()}
+        nodes = [doc["nodes"][0]]
+        for i, name in enumerate(["root"] + starts):
+            node = json.loads(json.dumps(blank))
+            node.update(index=i + 1, name=name, attach="", note="", isUrl=False,
+                        fathers={"count": 0, "entries": []}, sons={"count": 0, "entries": []})
+            nodes.append(node)
+        # A chain, so that every name is a father of the next: root > n1 > n2 > ...
+        for i in range(1, len(nodes) - 1):
+            nodes[i]["sons"] = {"count": 1, "entries": [{"node": i + 1, "weight": 32}]}
+            nodes[i + 1]["fathers"] = {"count": 1, "entries": [{"node": i, "weight": 32}]}
+        chain = {"count": len(nodes) - 1, "root": 1, "nodes": nodes}
+        chain_json = os.path.join(work, "starts.json")
+        json.dump(chain, open(chain_json, "w", encoding="utf-8"), ensure_ascii=False)
+        chain_map = os.path.join(work, "starts.zelv")
+        tool("import", chain_json, "-o", chain_map)
+        md = tool("export", chain_map, "--format", "md").stdout.decode()
+        check_markdown_nesting(md, list(enumerate(["root"] + starts)))
+
         # Import under a node of an open map; the bookmarks fixture.
         tool("import", os.path.join(DATA, "chrome-bookmarks.html"), "--into", sample, "--under", "6")
         after = json.loads(tool("export", sample, "--format", "json").stdout)
@@ -163,7 +222,14 @@ def main():
         before = open(sample, "rb").read()
         junk = os.path.join(work, "junk.opml")
         open(junk, "w").write("<opml><body><outline")
+        empty = os.path.join(work, "empty.opml")
+        open(empty, "w").write("<opml version='2.0'><head><title>e</title></head><body></body></opml>")
+        pipe = os.path.join(work, "pipe.json")
+        os.mkfifo(pipe)
         for args in (["import", junk, "--into", sample, "--under", "1"],
+                     ["import", empty, "--into", sample, "--under", "1"],
+                     ["import", "/dev/zero", "--format", "json", "-o", os.path.join(work, "new.zelv")],
+                     ["import", pipe, "-o", os.path.join(work, "new.zelv")],
                      ["import", junk, "-o", os.path.join(work, "new.zelv")],
                      ["import", os.path.join(DATA, "freeplane.mm"), "--into", sample, "--under", "999"],
                      ["import", junk, "--format", "xml", "-o", os.path.join(work, "new.zelv")],

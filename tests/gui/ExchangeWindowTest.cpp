@@ -192,6 +192,26 @@ private slots:
         QCOMPARE(r.Nodes(), imported);
     }
 
+    // The report box says what the map could not hold and what was cut.
+    void importReportSaysWhatWasNotCarried() {
+        WorkDir dir;
+        PrepareMap(dir);
+        FormRig r(dir);
+        const QByteArray longName(70000, 'x');
+        WriteText(dir.Path(QStringLiteral("书签.html")),
+                  "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                  "<DT><A HREF=\"https://a.example/\" ICON=\"data:image/png;base64,AA\" "
+                  "TAGS=\"读书\">有图标</A>\n<HR>\n"
+                  "<DT><A HREF=\"https://b.example/\">" + longName + "</A>\n</DL><p>\n");
+        ImportFrom(r.prompts, dir.Path(QStringLiteral("书签.html")), QString(), false);
+        r.form->Controls().importAction->trigger();
+        QVERIFY2(r.prompts.errors.isEmpty(), qPrintable(r.prompts.errors.join(u'\n')));
+        const QString report = r.prompts.informs.value(0);
+        for (const char* said : {"导入了2个节点", "图标（1项）", "标签（1项）", "分隔线（1项）",
+                                 "有1段文字超过", "已截断"})
+            QVERIFY2(report.contains(QString::fromUtf8(said)), qPrintable(report));
+    }
+
     void failedImportChangesNothing_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("text");

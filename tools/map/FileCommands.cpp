@@ -24,7 +24,7 @@ json ListJson(const ListWords& entries, const ListWords& weights) {
 
 json NodeJson(const TNode& n, int index) {
     return {{"index", index},
-            {"time", n.Time},
+            {"time", JsonTime(n.Time)},
             {"nameColor", n.NameColor},
             {"isUrl", n.IsUrl},
             {"fathers", ListJson(n.Fathers, n.FatherWeights)},
