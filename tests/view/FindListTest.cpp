@@ -107,7 +107,7 @@ TEST(FindMatch, TheSyllableDividerKeepsReadingsApart) {
         {"西安", "xi’an", T::ExactName},  // as some input methods type it
         {"西安", "xi'", T::NamePrefix},
         {"先", "xi'an", std::nullopt},  // one syllable "xian", not "xi" + "an"
-        {"先", "xi'", std::nullopt},
+        {"先", "xi'", T::WordPrefix},  // as an abbreviation only, not as "xi" cut short
         {"先", "xian", T::ExactName},
         {"西安市", "xi'an'shi", T::ExactName},
         {"西安", "x'a", T::WordPrefix},
