@@ -43,7 +43,8 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto mods = key->modifiers() & ~Qt::KeypadModifier;
         if ((key->key() == Qt::Key_F && mods == Qt::ControlModifier) ||
-            (key->key() == Qt::Key_Slash && mods == Qt::NoModifier)) {
+            // "/" is Shift+7 on some keyboards.
+            (key->key() == Qt::Key_Slash && (mods & ~Qt::ShiftModifier) == Qt::NoModifier)) {
             toSearch_();
             return true;
         }

@@ -235,10 +235,14 @@ TEST(DesktopOpener, OpenedFilesAndProgramsGetTheUsersEnvironment) {
         EXPECT_EQ(got.count("ZELVANE_OWN_SETTING"), 0u);
         EXPECT_EQ(got.count("DESKTOP_STARTUP_ID"), 0u);
         EXPECT_EQ(got.count("QT_QPA_PLATFORM"), start.count("QT_QPA_PLATFORM"));
-        if (start.count("QT_QPA_PLATFORM"))
+        if (start.count("QT_QPA_PLATFORM")) {
             EXPECT_EQ(got["QT_QPA_PLATFORM"], start.at("QT_QPA_PLATFORM"));
-        for (const char* kept : {"HOME", "PATH"})
-            if (start.count(kept)) EXPECT_EQ(got[kept], start.at(kept)) << kept;
+        }
+        for (const char* kept : {"HOME", "PATH"}) {
+            if (start.count(kept)) {
+                EXPECT_EQ(got[kept], start.at(kept)) << kept;
+            }
+        }
     }
 }
 
