@@ -9,8 +9,9 @@ const QProcessEnvironment startEnvironment = QProcessEnvironment::systemEnvironm
 
 }  // namespace
 
-QProcessEnvironment UserEnvironment() {
-    QProcessEnvironment env = startEnvironment;
+QProcessEnvironment UserEnvironment() { return WithoutStartNotice(startEnvironment); }
+
+QProcessEnvironment WithoutStartNotice(QProcessEnvironment env) {
     env.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
     env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
     return env;

@@ -12,4 +12,7 @@ namespace zelvane {
 // (DESKTOP_STARTUP_ID, XDG_ACTIVATION_TOKEN): they are used up.
 QProcessEnvironment UserEnvironment();
 
+// `env` without the variables that announced a start to the desktop.
+QProcessEnvironment WithoutStartNotice(QProcessEnvironment env);
+
 }  // namespace zelvane

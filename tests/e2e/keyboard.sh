@@ -44,7 +44,7 @@ start_display 1280x800
 # As on a Wayland session, where the program picks its Qt platform itself: what
 # it starts must still get the user's environment, not its choice.
 env -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY=zelvane-e2e-none \
-  ZELVANE_USER_MARK=kept ./zelvane >"$work/log" 2>&1 &
+  ZELVANE_USER_MARK=kept DESKTOP_STARTUP_ID=zelvane-e2e_TIME0 ./zelvane >"$work/log" 2>&1 &
 app=$!
 pids+=($app)
 win=$(find_window 'e2e - Zelvane0.91')
@@ -65,8 +65,8 @@ for _ in $(seq 50); do [ -f "$work/launched" ] && break; sleep 0.1; done
 [ -f "$work/launched" ] || fail "Ctrl+Enter on the found node did not run its attachment"
 grep -qx 'ZELVANE_USER_MARK=kept' "$work/launched.env" || fail "the user's variable did not arrive"
 grep -qx 'WAYLAND_DISPLAY=zelvane-e2e-none' "$work/launched.env" || fail "WAYLAND_DISPLAY lost"
-if grep '^QT_QPA_PLATFORM=' "$work/launched.env"; then
-  fail "the program's own Qt platform reached what it started"
+if grep -E '^(QT_QPA_PLATFORM|DESKTOP_STARTUP_ID)=' "$work/launched.env"; then
+  fail "the program's own Qt platform or start-up id reached what it started"
 fi
 
 # Esc closes the list; Tab to the grid (focus at the centre); Back with nowhere

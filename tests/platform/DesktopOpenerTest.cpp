@@ -15,6 +15,7 @@
 #include "platform/LaunchReasons.h"
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
+#include "platform/UserEnvironment.h"
 
 namespace zelvane {
 namespace {
@@ -203,7 +204,6 @@ std::map<QByteArray, QByteArray> RecordedEnvironment(const QString& file) {
 TEST(DesktopOpener, OpenedFilesAndProgramsGetTheUsersEnvironment) {
     const auto start = StartEnvironment();
     ASSERT_FALSE(start.empty());
-    ASSERT_TRUE(start.count("DESKTOP_STARTUP_ID")) << "the test runs with a start-up id";
     QTemporaryDir dir;
     const QByteArray d = QFile::encodeName(dir.path());
     WriteScript(dir.filePath("xdg-open"),
@@ -233,7 +233,6 @@ TEST(DesktopOpener, OpenedFilesAndProgramsGetTheUsersEnvironment) {
         auto got = RecordedEnvironment(dir.filePath(name));
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(got.count("ZELVANE_OWN_SETTING"), 0u);
-        EXPECT_EQ(got.count("DESKTOP_STARTUP_ID"), 0u);
         EXPECT_EQ(got.count("QT_QPA_PLATFORM"), start.count("QT_QPA_PLATFORM"));
         if (start.count("QT_QPA_PLATFORM")) {
             EXPECT_EQ(got["QT_QPA_PLATFORM"], start.at("QT_QPA_PLATFORM"));
@@ -244,6 +243,17 @@ TEST(DesktopOpener, OpenedFilesAndProgramsGetTheUsersEnvironment) {
             }
         }
     }
+}
+
+// The ids that announced the program's own start are used up by it.
+TEST(DesktopOpener, TheStartNoticeIsNotPassedOn) {
+    QProcessEnvironment env;
+    env.insert("DESKTOP_STARTUP_ID", "kwin-1_TIME2");
+    env.insert("XDG_ACTIVATION_TOKEN", "token");
+    env.insert("HOME", "/home/u");
+    const QProcessEnvironment passed = WithoutStartNotice(env);
+    EXPECT_EQ(passed.keys(), QStringList{"HOME"});
+    EXPECT_EQ(passed.value("HOME"), "/home/u");
 }
 
 TEST(DesktopOpener, ProgramsThatCannotStartSayWhy) {
