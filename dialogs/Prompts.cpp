@@ -27,7 +27,8 @@ QString WithFullStop(const QString& text) {
         last == u'？') {
         return text;
     }
-    return text + u'.';
+    // Chinese text ends with the Chinese full stop.
+    return text + (last.unicode() >= 0x2E80 ? u'。' : u'.');
 }
 
 void QtPrompts::Warning(const QString& text) {

@@ -175,6 +175,14 @@ private slots:
         }
     }
 
+    void aFullStopInTheLanguageOfTheText() {
+        QCOMPARE(WithFullStop(QStringLiteral("无法打开文件“/a”：文件或文件夹不存在")),
+                 QStringLiteral("无法打开文件“/a”：文件或文件夹不存在。"));
+        QCOMPARE(WithFullStop(QStringLiteral("Zelvane")), QStringLiteral("Zelvane."));
+        QCOMPARE(WithFullStop(QStringLiteral("已保存。")), QStringLiteral("已保存。"));
+        QCOMPARE(WithFullStop(QString()), QString());
+    }
+
     // Qt's own dialogs, opened as the program opens them.
     void StandardDialogs() {
         QWidget owner;
