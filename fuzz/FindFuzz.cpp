@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const FindText name = MakeFindText(parts[0]);
     FindTier tier;
-    const bool found =
-        FindTierOf(name, MakeFindText(parts[1]), MakeFindText(parts[2]), query, tier);
+    bool wholeName = false;
+    const bool found = FindTierOf(name, MakeFindText(parts[1]), MakeFindText(parts[2]), query,
+                                  tier, &wholeName);
     if (query.empty() && found) std::abort();
     // Each name tier's test accepts a subset of the next one's.
     const bool exact = FindMatches(name, query, {false, FindAnchor::Start, true});
@@ -34,5 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool anywhere = FindMatches(name, query, {true, FindAnchor::Anywhere, false});
     if ((exact && !prefix) || (prefix && !words) || (words && !anywhere)) std::abort();
     if (anywhere != (found && tier <= FindTier::NameSubstring)) std::abort();
+    // A whole name is covered from its start: never only somewhere inside it;
+    // an exact name always is.
+    const bool whole = FindMatches(name, query, {true, FindAnchor::Start, true});
+    if (wholeName && (!whole || tier == FindTier::NameSubstring)) std::abort();
+    if (found && tier == FindTier::ExactName && !wholeName) std::abort();
+    if (exact && !whole) std::abort();
     return 0;
 }

@@ -136,6 +136,7 @@ InstanceAnswer SendToRunningInstance(const QString& socketPath, const InstanceMe
         result.error = QString::fromStdString(error);
         return result;
     }
+    result.answered = true;
     MessageReader reader;
     const auto replies = reader.Feed(answer + "\n");
     if (replies.size() == 1 && replies[0].command == InstanceCommand::Ok) {

@@ -52,6 +52,7 @@ private:
 // What sending a message to the running instance gave.
 struct InstanceAnswer {
     bool delivered = false;  // the instance accepted the message
+    bool answered = false;   // the instance answered, if only to refuse it
     QString error;           // why not
 };
 

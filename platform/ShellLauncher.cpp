@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "platform/LaunchReasons.h"
+#include "platform/UserEnvironment.h"
 
 namespace zelvane {
 namespace {
@@ -18,6 +19,7 @@ void WatchOpener(const QString& opener, const QString& argument, const LaunchFai
     auto* process = new QProcess;
     process->setProgram(opener);
     process->setArguments({argument});
+    process->setProcessEnvironment(UserEnvironment());
     // No pipes back to this program: what the opener starts may outlive it.
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
@@ -66,6 +68,7 @@ void ShellLauncher::StartDetached(const QString& program, const QStringList& arg
     process.setProgram(program);
     process.setArguments(args);
     process.setWorkingDirectory(workDir);
+    process.setProcessEnvironment(UserEnvironment());
     // Returns once the program has been executed, not when it ends.
     if (!process.startDetached()) failed(ProgramStartReason(program, workDir));
 }

@@ -79,6 +79,13 @@ void RestoreInFront(QWidget& window) {
     RequestForeground(window);
 }
 
+bool ShowHiddenOnTaskBar(QWidget& window) {
+    if (window.isVisible() || !window.property(kHiddenMinimised).toBool()) return false;
+    window.setProperty(kHiddenMinimised, false);
+    window.showMinimized();
+    return true;
+}
+
 void ToggleWindow(QWidget& window, bool miniToTray) {
     const WindowSteps steps = StepsFor(WindowEvent::Toggle, ShowStateOf(window), miniToTray);
     // Its dialogs and the read-me window go and come back with it.

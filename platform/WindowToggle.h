@@ -14,6 +14,10 @@ void ToggleWindow(QWidget& window, bool miniToTray);
 // Restores `window` from minimised or hidden and asks for it to come in front.
 void RestoreInFront(QWidget& window);
 
+// A window hidden because it was minimised comes back minimised, on the task
+// bar (say, when the tray that held it goes away). False when it was not hidden so.
+bool ShowHiddenOnTaskBar(QWidget& window);
+
 // From now on, when the user minimises `window` and `miniToTray()` says so,
 // the window is also hidden (it leaves the task bar).
 void WatchMinimiseToTray(QWidget& window, std::function<bool()> miniToTray);

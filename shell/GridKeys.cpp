@@ -123,8 +123,8 @@ bool GridKeys::KeyPress(const QKeyEvent& key) {
         }
         case Qt::Key_Backspace:
             return plain && run(hooks_.back);
-        case Qt::Key_Slash:
-            return plain && run(hooks_.toSearch);
+        case Qt::Key_Slash:  // Shift+7 on some keyboards
+            return (mods & ~Qt::ShiftModifier) == Qt::NoModifier && run(hooks_.toSearch);
         case Qt::Key_F:
             return mods == Qt::ControlModifier && run(hooks_.toSearch);
         case Qt::Key_Escape:

@@ -1,9 +1,12 @@
 #include "shell/InstanceCommands.h"
 
 #include <QFile>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/InstanceServer.h"
+#include "platform/StartupNotice.h"
 #include "platform/WindowToggle.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
@@ -34,6 +37,26 @@ void Handle(MainWindow& form, const InstanceMessage& message) {
 }
 
 }  // namespace
+
+bool HandOverToRunningInstance(const QString& socketPath, const std::string& map) {
+    const InstanceMessage message =
+        map.empty() ? InstanceMessage{InstanceCommand::Show, {}} : InstanceMessage{InstanceCommand::Open, map};
+    // The running instance listens once its window has been painted.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        const InstanceAnswer answer = SendToRunningInstance(socketPath, message);
+        if (answer.delivered) {
+            EndStartupNotice();
+            return true;
+        }
+        if (answer.answered || std::chrono::steady_clock::now() >= deadline) {
+            std::fprintf(stderr, "zelvane: the running instance was not reached: %s\n",
+                         qPrintable(answer.error));
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
 
 bool ServeOtherInstances(MainWindow& form, const QString& socketPath) {
     auto* server = new InstanceServer(

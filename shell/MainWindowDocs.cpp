@@ -98,7 +98,7 @@ void MainWindow::CreateNewMap(const QString& name) {
     if (paths_)
         settings_.FileName = AbsoluteMapPath(settings_.FileName, QDir::currentPath().toStdString());
     ShowInCentre(state_, 1, *this);
-    SetCaptionFor(GbToQString(settings_.FileName));
+    SetCaptionFor(name + QStringLiteral(".zelv"));  // the file's name, not where it will be
 }
 
 void MainWindow::OpenMap() { OpenMapFrom({}); }

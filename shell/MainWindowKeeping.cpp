@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 #include <exception>
@@ -200,7 +201,7 @@ bool MainWindow::Recover(const RecoveryCopy& copy) {
     modified_ = madeByNew;
     settings_.FileName = name;
     ShowInCentre(state_, state_.Nodes().Root, *this);
-    SetCaptionFor(madeByNew ? GbToQString(name) : GbToQString(FileTitle(name)));
+    SetCaptionFor(madeByNew ? QFileInfo(GbToQString(name)).fileName() : GbToQString(FileTitle(name)));
     ShowStatus(QStringLiteral("已恢复未保存的地图。"));
     return true;
 }

@@ -1,6 +1,7 @@
 // The keyboard in the window: the grid's focus cell and its keys, the node
 // menu's shortcuts, Tab order, and the find list under the search box.
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <iterator>
@@ -24,6 +25,39 @@ void GridShortcut(QWidget& grid, QAction* item, const QKeySequence& keys) {
     item->setShortcutContext(Qt::WidgetShortcut);
     grid.addAction(item);
 }
+
+// Keys that work from every control of the window: a key press a control
+// leaves unused reaches the window, where this takes Ctrl+F and "/" to the
+// search box and Esc away. The search box types "/" itself, and its find list
+// takes the first Esc.
+class WindowKeys : public QObject {
+public:
+    WindowKeys(QWidget& window, std::function<void()> toSearch, std::function<void()> hide)
+        : QObject(&window), toSearch_(std::move(toSearch)), hide_(std::move(hide)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_F && mods == Qt::ControlModifier) ||
+            // "/" is Shift+7 on some keyboards.
+            (key->key() == Qt::Key_Slash && (mods & ~Qt::ShiftModifier) == Qt::NoModifier)) {
+            toSearch_();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+            hide_();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> toSearch_, hide_;
+};
 
 }  // namespace
 
@@ -50,6 +84,7 @@ void MainWindow::WireKeyboard() {
     keys.toSearch = [this] { ReadyToType(); };
     keys.hide = [this] { ToggleMainWindow(*this); };
     new GridKeys(*ui_.grid, std::move(keys));
+    new WindowKeys(*this, [this] { ReadyToType(); }, [this] { ToggleMainWindow(*this); });
 
     GridShortcut(*ui_.grid, ui_.editAttributesAction, QKeySequence(Qt::Key_F2));
     GridShortcut(*ui_.grid, ui_.newNodeAction, QKeySequence(Qt::Key_Insert));

@@ -37,7 +37,12 @@ TrayIcon& SetUpTrayIcon(MainWindow& window) {
     // A tray host that starts later (or again) gets the icon.
     auto* watch = new TrayWatch(icon);
     QObject::connect(watch, &TrayWatch::changed, icon, [&window](bool available) {
-        if (available) ApplyShowTray(window);
+        if (available) {
+            ApplyShowTray(window);
+        } else if (window.Config().ShowTray) {
+            // The tray that held the hidden window is gone: the task bar takes it.
+            ShowHiddenOnTaskBar(window);
+        }
     });
     QTimer::singleShot(1000, watch, [watch] { watch->Start(); });
     return *icon;

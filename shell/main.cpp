@@ -14,6 +14,7 @@
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
 #include "grid/NodeGridWidget.h"
+#include "platform/ChineseUi.h"
 #include "platform/DisplayStartGuard.h"
 #include "platform/ExitHook.h"
 #include "platform/FontWarmUp.h"
@@ -21,6 +22,7 @@
 #include "platform/SessionBusWarmUp.h"
 #include "platform/SignalNotifier.h"
 #include "platform/SingleInstance.h"
+#include "platform/StartupNotice.h"
 #include "settings/RunPaths.h"
 #include "shell/AfterFirstPaint.h"
 #include "shell/AppSetup.h"
@@ -41,8 +43,7 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            QMessageBox::critical(activeWindow(), zelvane::kErrorCaption,
-                                  zelvane::WithFullStop(QString::fromUtf8(e.what())));
+            zelvane::QtPrompts(activeWindow()).Error(QString::fromUtf8(e.what()));
         }
         return false;
     }
@@ -93,7 +94,10 @@ int main(int argc, char** argv) {
             : line.action == CommandLine::Action::Show ? InstanceCommand::Show
                                                        : InstanceCommand::Quit;
         const InstanceAnswer answer = SendToRunningInstance(socket, {command, {}});
-        if (answer.delivered) return 0;
+        if (answer.delivered) {
+            EndStartupNotice();  // no window of its own ends it
+            return 0;
+        }
         if (command == InstanceCommand::Quit) {
             std::fprintf(stderr, "zelvane: not running (%s)\n", qPrintable(answer.error));
             return 1;
@@ -104,9 +108,7 @@ int main(int argc, char** argv) {
     const RunPaths paths = FindRunPaths(ProgramDir(argv[0]));
     SingleInstance instance(QStringLiteral("zelvane"));
     const bool first = instance.TryAcquire();
-    if (!first && !line.map.empty() &&
-        SendToRunningInstance(socket, {InstanceCommand::Open, line.map}).delivered)
-        return 0;  // the running instance opens it
+    if (!first && HandOverToRunningInstance(socket, line.map)) return 0;  // its window comes forward
 
     std::string firstStartError;
     if (first && line.map.empty()) PrepareFirstStart(paths, firstStartError);
@@ -125,10 +127,10 @@ int main(int argc, char** argv) {
     DisplayStartGuard displayStart(DisplayStartHint(platformChosen));
     ZelvaneApplication app(qtArgc, qtArgv.data());
     displayStart.Release();
-    // One instance per user; the running one is brought to the front.
+    // One instance per user; this one runs but did not answer.
     if (!first) {
+        UseChineseInterface(app);
         QtPrompts(nullptr).Warning(QStringLiteral("程序已经运行！"));
-        SendToRunningInstance(socket, {InstanceCommand::Show, {}});
         return 0;
     }
     SessionBusWarmUp sessionBus;

@@ -7,8 +7,9 @@
 namespace zelvane {
 
 bool FindTierOf(const FindText& name, const FindText& note, const FindText& attach,
-                const FindQuery& query, FindTier& tier) {
+                const FindQuery& query, FindTier& tier, bool* wholeName) {
     const FindMode strict{false, FindAnchor::Start, false};
+    if (wholeName) *wholeName = false;
     // Everything the name tiers accept is also a loose match anywhere: try that first.
     if (FindMatches(name, query, {true, FindAnchor::Anywhere, false})) {
         if (FindMatches(name, query, {false, FindAnchor::Start, true}))
@@ -19,6 +20,10 @@ bool FindTierOf(const FindText& name, const FindText& note, const FindText& atta
             tier = FindTier::WordPrefix;
         else
             tier = FindTier::NameSubstring;
+        if (wholeName)
+            *wholeName = tier == FindTier::ExactName ||
+                         (tier != FindTier::NameSubstring &&
+                          FindMatches(name, query, {true, FindAnchor::Start, true}));
         return true;
     }
     const FindMode inside{false, FindAnchor::Anywhere, false};
@@ -42,12 +47,14 @@ std::vector<FindRow> FindNodes(MapState& state, const std::string& textBytes, st
     for (int i = 1; i <= count; ++i) {
         const FindIndex::Entry& e = state.findIndex.At(i);
         FindTier tier;
-        if (FindTierOf(e.nameText, e.noteText, e.attachText, query, tier))
-            rows.push_back({i, tier});
+        bool wholeName = false;
+        if (FindTierOf(e.nameText, e.noteText, e.attachText, query, tier, &wholeName))
+            rows.push_back({i, tier, wholeName});
     }
     const auto& recent = state.recent.LastCurrent;
     const auto before = [&recent](const FindRow& a, const FindRow& b) {
         if (a.tier != b.tier) return a.tier < b.tier;
+        if (a.wholeName != b.wholeName) return a.wholeName;
         if (recent[a.node] != recent[b.node]) return recent[a.node] > recent[b.node];
         return a.node < b.node;
     };

@@ -24,15 +24,20 @@ enum class FindTier {
 struct FindRow {
     int node;
     FindTier tier;
+    // The query covers the whole name, if only by initials ("gzjh" for 工作计划,
+    // not for 工作计划表): first among the rows of its tier.
+    bool wholeName = false;
     bool operator==(const FindRow&) const = default;
 };
 
-// The tier in which `query` matches these texts, or false.
+// The tier in which `query` matches these texts, or false. `wholeName`, when
+// given, tells whether the query covers the whole name.
 bool FindTierOf(const FindText& name, const FindText& note, const FindText& attach,
-                const FindQuery& query, FindTier& tier);
+                const FindQuery& query, FindTier& tier, bool* wholeName = nullptr);
 
 // The first `limit` matches of `textBytes` (GB18030) over nodes 1..Count: by tier,
-// then the node most recently current first, then by index. Empty text: no rows.
+// then those covering the whole name, then the node most recently current
+// first, then by index. Empty text: no rows.
 // Brings the state's prepared texts up to date with the map first.
 std::vector<FindRow> FindNodes(MapState& state, const std::string& textBytes,
                                std::size_t limit = 50);

@@ -35,7 +35,7 @@ QueryPositions Step(const FindChar& c, const FindQuery& query, QueryPositions cu
             if (cur & s.cut) done = true;
         }
     }
-    if (loose && c.separator) next |= cur;
+    if (c.separator) next |= cur;  // blanks and punctuation may be passed over
     return next;
 }
 
@@ -46,7 +46,7 @@ bool FindMatches(const FindText& text, const FindQuery& query, FindMode mode) {
     if (m == 0 || m > kMaxQueryChars || !CanBegin(text, query, mode.loose)) return false;
     const QueryPositions end = QueryPositions(1) << m;
     const std::size_t n = text.chars.size();
-    const bool whole = mode.whole && !mode.loose;
+    const bool whole = mode.whole;
     QueryPositions cur = 0, skip = 0;  // skip: inside a Latin word whose rest is passed over
     for (std::size_t i = 0;; ++i) {
         const FindChar* c = i < n ? &text.chars[i] : nullptr;
@@ -58,7 +58,8 @@ bool FindMatches(const FindText& text, const FindQuery& query, FindMode mode) {
         if (mode.anchor == FindAnchor::Anywhere || i == 0 ||
             (mode.anchor == FindAnchor::WordStarts && c->wordStart))
             cur |= 1;
-        cur &= ~end;  // a whole match must end with the text
+        // A used-up query stays used up only over blanks and punctuation
+        // (Step passes nothing else on from the end), so a whole match ends with the text.
         if (cur == 0 && skip == 0 && mode.anchor == FindAnchor::Start) return false;
         bool done = false;
         const QueryPositions next = Step(*c, query, cur, mode.loose, done);

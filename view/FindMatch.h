@@ -15,11 +15,13 @@ enum class FindAnchor {
 struct FindMode {
     // Strict: a Han character takes a whole reading, only the query's last one
     // may be cut short ("gongz"). Loose: any beginning of a reading ("gz",
-    // "gozuo"), a Latin word any beginning of itself ("fb" for "FooBar"), and
-    // blanks and punctuation in the text may be passed over.
+    // "gozuo"), a Latin word any beginning of itself ("fb" for "FooBar").
+    // Either way blanks and punctuation in the text may be passed over.
     bool loose = false;
     FindAnchor anchor = FindAnchor::Start;
-    bool whole = false;  // strict only: the query must use up the whole text
+    // The match must cover the whole text: strict, each character by itself
+    // or a whole reading; loose, each by at least its first letter.
+    bool whole = false;
 };
 
 bool FindMatches(const FindText& text, const FindQuery& query, FindMode mode);

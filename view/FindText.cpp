@@ -39,10 +39,20 @@ char32_t Fold(char32_t c) {
     return locale ? char32_t(towlower_l(wint_t(c), locale)) : c;
 }
 
+// Blanks and punctuation, which a match passes over: ASCII (full-width forms
+// come narrowed), Latin-1's (the middle dot of "张·三"), general and CJK
+// punctuation, the katakana middle dot, and the small and vertical forms.
 bool IsSeparator(char32_t c) {
     if (c < 0x80) return !IsAsciiAlnum(c);
-    return (c >= 0x3000 && c <= 0x303F) || (c >= 0x2000 && c <= 0x206F);
+    return (c >= 0xA0 && c <= 0xBF) || c == 0xD7 || c == 0xF7 || (c >= 0x2000 && c <= 0x206F) ||
+           (c >= 0x2E00 && c <= 0x2E7F) || (c >= 0x3000 && c <= 0x303F) || c == 0x30FB ||
+           (c >= 0xFE10 && c <= 0xFE1F) || (c >= 0xFE30 && c <= 0xFE6F) ||
+           (c >= 0xFF5F && c <= 0xFF65);
 }
+
+// The pinyin syllable divider ("xi'an"), typed as an apostrophe or a right
+// single quotation mark.
+bool IsSyllableDivider(char32_t folded) { return folded == U'\'' || folded == 0x2019; }
 
 bool IsHan(const FindChar& c) { return c.readingCount > 0; }
 
@@ -120,15 +130,17 @@ void PlaceSyllables(FindQuery& query) {
              starts &= starts - 1) {
             const std::size_t j = std::size_t(std::countr_zero(starts));
             std::size_t common = 0;
+            // A reading never runs across a typed syllable divider.
             while (common < text.size() && j + common < m &&
-                   q[j + common] == char32_t(text[common]))
+                   q[j + common] == char32_t(text[common]) &&
+                   (common == 0 || !(query.dividers & (QueryPositions(1) << (j + common)))))
                 ++common;
             for (std::size_t l = 1; l <= common; ++l) at.prefix[l - 1] |= QueryPositions(1) << j;
             at.longestPrefix = std::max(at.longestPrefix, std::uint8_t(common));
             if (common == text.size())
                 at.whole |= QueryPositions(1) << j;
-            else if (j + common == m)
-                at.cut |= QueryPositions(1) << j;
+            else if (j + common == m && !(query.dividers & (QueryPositions(1) << m)))
+                at.cut |= QueryPositions(1) << j;  // not when a divider ends the query ("xi'")
         }
         const std::uint64_t bit = std::uint64_t(1) << (s % 64);
         query.anySyllable |= at.prefix[0] != 0;
@@ -148,6 +160,11 @@ FindQuery MakeFindQuery(std::string_view bytes) {
     if (end - begin > kMaxQueryChars) return query;
     for (std::size_t i = begin; i < end; ++i) {
         const char32_t c = Fold(decoded[i]);
+        if (IsSyllableDivider(c)) {
+            // Not a character to match: a reading must end here.
+            query.dividers |= QueryPositions(1) << query.chars.size();
+            continue;
+        }
         const QueryPositions bit = QueryPositions(1) << query.chars.size();
         query.chars.push_back(c);
         query.mask |= MaskBit(c);

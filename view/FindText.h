@@ -65,13 +65,15 @@ struct FindQuery {
     SyllableSet strictStarts{};  // syllables a strict match can begin with
     SyllableSet looseStarts{};   // syllables whose first letter begins the query
     bool anySyllable = false;    // some reading can take part of the query
+    QueryPositions dividers = 0;  // typed syllable dividers ("xi'an"): no reading runs across
     OtherCharSet otherChars{};
 
     bool empty() const { return chars.empty(); }
     QueryPositions At(char32_t folded) const;
 };
 
-// The typed text, GB18030 bytes. Blanks at either end are dropped.
+// The typed text, GB18030 bytes. Blanks at either end are dropped, and so are
+// syllable dividers ("xi'an"), which only keep a reading from running across them.
 FindQuery MakeFindQuery(std::string_view bytes);
 
 // The bit of one folded character.

@@ -39,12 +39,16 @@ void GoToSelected(MapState& state, ViewUi& ui) {
     Relayout(state, ui);
 }
 
+// With nowhere to go (the neighbouring entry is empty) Back and Forward do
+// nothing: the entry would show node 0, an empty grid.
 void BackClick(MapState& state, ViewUi& ui) {
+    if (!BackEnabled(state.history)) return;
     state.history.HistoryPos = HistoryStep(state.history, -1);
     ShowInCentre(state, state.history.History[state.history.HistoryPos], ui);
 }
 
 void ForwardClick(MapState& state, ViewUi& ui) {
+    if (!ForwardEnabled(state.history)) return;
     state.history.HistoryPos = HistoryStep(state.history, +1);
     ShowInCentre(state, state.history.History[state.history.HistoryPos], ui);
 }

@@ -3,6 +3,8 @@
 //                   "grabbed", or "refused" when someone else holds it
 //   x_helper cover  maps a window named "cover" over the whole screen
 //   x_helper locks  prints which lock modifiers are on: "numlock=0|1 capslock=0|1"
+//   x_helper startup  prints "listening", then each start-up notification
+//                   message broadcast on the root window, one a line
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -10,6 +12,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -44,6 +48,37 @@ void Serve(Display* display) {
     }
 }
 
+// Start-up notification messages come in pieces of 20 bytes, the first of type
+// _NET_STARTUP_INFO_BEGIN, all naming the sender's window; a NUL ends one.
+void ServeStartupMessages(Display* display, Window root) {
+    const Atom begin = XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False);
+    const Atom more = XInternAtom(display, "_NET_STARTUP_INFO", False);
+    XSelectInput(display, root, PropertyChangeMask);
+    XSync(display, False);
+    std::puts("listening");
+    std::fflush(stdout);
+    std::map<Window, std::string> pending;
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != ClientMessage || event.xclient.format != 8) continue;
+        const XClientMessageEvent& m = event.xclient;
+        if (m.message_type != begin && m.message_type != more) continue;
+        if (m.message_type == begin) pending[m.window].clear();
+        else if (!pending.count(m.window)) continue;  // no beginning seen
+        std::string& text = pending[m.window];
+        for (int i = 0; i < 20; ++i) {
+            if (m.data.b[i] == 0) {
+                std::printf("%s\n", text.c_str());
+                std::fflush(stdout);
+                pending.erase(m.window);
+                break;
+            }
+            text += m.data.b[i];
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +105,8 @@ int main(int argc, char** argv) {
         std::puts("covered");
         std::fflush(stdout);
         Serve(display);
+    } else if (std::strcmp(argv[1], "startup") == 0) {
+        ServeStartupMessages(display, root);
     } else if (std::strcmp(argv[1], "locks") == 0) {
         Window w1, w2;
         int x, y;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Desktop behaviour of the real program on its own X server (Xvfb) with
 # openbox as window manager and trayer as tray host, driven by xdotool.
-#   desktop.sh CASE   (CASE: hotkey hotkey-dialog numlock tray minimise-tray minimise-taskbar
-#                      second-instance killed-instance hotkey-taken)
+#   desktop.sh CASE   (CASE: hotkey hotkey-dialog numlock tray tray-gone minimise-tray
+#                      minimise-taskbar second-instance killed-instance hotkey-taken)
 # Needs ZELVANE (the program), MAP_TOOL (zelvane-map) and X_HELPER (x_helper).
 set -euo pipefail
 CASE=$1
@@ -43,9 +43,13 @@ source "$(dirname "$0")/xserver.sh"
 start_x() {
   x_server_start 1280x1024 "$WORK" || fail "no X server with a window manager"
   PIDS+=("$WM_PID")
+  start_tray
+}
+start_tray() {
   trayer --edge top --align right --widthtype pixel --width 120 --height 24 \
     > "$WORK/trayer.log" 2>&1 &
-  PIDS+=($!)
+  TRAYER=$!
+  PIDS+=($TRAYER)
   wait_for "tray host window" xdotool search --class trayer
 }
 
@@ -61,10 +65,11 @@ prepare_app() {
 }
 
 # Starts the program; sets APP (its pid). Output goes to $WORK/app-N.log.
+# Arguments are variables for its environment.
 APP_RUNS=0
 start_app() {
   APP_RUNS=$((APP_RUNS + 1))
-  (cd "$WORK/app" && exec env XDG_RUNTIME_DIR="$WORK/run" QT_QPA_PLATFORM=xcb ./zelvane) \
+  (cd "$WORK/app" && exec env XDG_RUNTIME_DIR="$WORK/run" QT_QPA_PLATFORM=xcb "$@" ./zelvane) \
     > "$WORK/app-$APP_RUNS.log" 2>&1 &
   APP=$!
   PIDS+=($APP)
@@ -180,27 +185,58 @@ case $CASE in
     toggle_round click_tray is_iconic
     ;;
   second-instance)
+    # A second start brings the running window to the front, hidden or
+    # covered, shows nothing of its own and ends the desktop's start-up
+    # notice it was given.
     prepare_app 1; start_app; FIRST=$APP; wait_main_window "$FIRST"
     FIRST_WIN=$WIN
-    before=$(xwininfo -id "$FIRST_WIN" | grep -E 'Absolute|Width|Height|Map State')
+    before=$(xwininfo -id "$FIRST_WIN" | grep -E 'Absolute|Width|Height')
     first_log=$(cat "$WORK/app-1.log")
-    start_app; SECOND=$APP
-    wait_for "warning box of the second instance" \
-      xdotool search --all --onlyvisible --pid "$SECOND" --name '^警告$'
-    box=$(xdotool search --all --onlyvisible --pid "$SECOND" --name '^警告$' | head -1)
-    # Nothing else of the second instance: no main window, no tray icon of its own.
-    [ -z "$(main_window "$SECOND")" ] || fail "second instance made a main window"
+    "$X_HELPER" startup > "$WORK/startup.log" & PIDS+=($!)
+    wait_for "start-up notification listener" grep -q listening "$WORK/startup.log"
+    round=0
+    for hide in hot_key cover; do
+      round=$((round + 1))
+      if [ $hide = cover ]; then
+        "$X_HELPER" cover > "$WORK/cover.log" & PIDS+=($!)
+        wait_for "cover window" grep -q covered "$WORK/cover.log"
+        expect "cover window not active" sh -c "! xdotool getactivewindow | grep -qx $FIRST_WIN"
+      else
+        hot_key
+        expect "hot key did not take the window off the screen" is_withdrawn "$FIRST_WIN"
+      fi
+      start_app DESKTOP_STARTUP_ID="zelvane-e2e \"$round\"_TIME0"; SECOND=$APP
+      for _ in $(seq 100); do kill -0 "$SECOND" 2> /dev/null || break; sleep 0.1; done
+      kill -0 "$SECOND" 2> /dev/null && fail "second instance still runs"
+      wait "$SECOND" || fail "second instance ended with an error"
+      expect "the running window did not come to the front" in_front "$FIRST_WIN"
+      [ -z "$(xdotool search --all --pid "$SECOND" --name '.' 2> /dev/null)" ] \
+        || fail "the second instance showed a window"
+      wait_for "the start-up notice ended" \
+        grep -qxF "remove: ID=\"zelvane-e2e \\\"$round\\\"_TIME0\"" "$WORK/startup.log"
+    done
     [ "$(xwininfo -root -tree | grep -c '"Zelvane": ("zelvane"')" = 1 ] \
       || fail "a second tray icon"
-    xdotool windowactivate --sync "$box" key Return
-    for _ in $(seq 100); do kill -0 "$SECOND" 2> /dev/null || break; sleep 0.1; done
-    kill -0 "$SECOND" 2> /dev/null && fail "second instance still runs"
-    wait "$SECOND" || fail "second instance ended with an error"
     kill -0 "$FIRST" || fail "first instance ended"
-    [ "$(xwininfo -id "$FIRST_WIN" | grep -E 'Absolute|Width|Height|Map State')" = "$before" ] \
-      || fail "first window changed"
+    [ "$(xwininfo -id "$FIRST_WIN" | grep -E 'Absolute|Width|Height')" = "$before" ] \
+      || fail "first window changed its place or size"
     [ "$(cat "$WORK/app-1.log")" = "$first_log" ] || fail "first instance printed something"
     toggle_round hot_key is_withdrawn
+    ;;
+  tray-gone)
+    # The tray that holds the hidden window goes away: the window comes back
+    # to the task bar; a tray that comes again gets the icon.
+    prepare_app 1; start_app; wait_main_window "$APP"
+    wait_for "tray icon in the tray host" has_tray_icon
+    click_tray
+    expect "the tray icon did not take the window off the screen" is_withdrawn "$WIN"
+    kill "$TRAYER"; wait "$TRAYER" 2> /dev/null || true
+    expect "the window did not come back to the task bar" is_iconic "$WIN"
+    hot_key
+    expect "hot key did not restore the window" in_front "$WIN"
+    start_tray
+    wait_for "tray icon in the new tray host" has_tray_icon
+    toggle_round click_tray is_withdrawn
     ;;
   killed-instance)
     prepare_app 1; start_app; FIRST=$APP; wait_main_window "$FIRST"

@@ -2,7 +2,7 @@
 # The keyboard alone on the real program under Xvfb with openbox: the hot key
 # hides and brings the window back with the search box ready, a pinyin
 # abbreviation finds a node, Down and Ctrl+Enter run its attachment (a marker
-# script); then Tab, arrows and Enter walk the grid, Alt+F4 closes the window,
+# script, which records the environment it gets); then Tab, arrows and Enter walk the grid, Alt+F4 closes the window,
 # and the saved map holds the reordered son list.
 # Usage: keyboard.sh PROGRAM_DIR ZELVANE_MAP
 set -euo pipefail
@@ -15,6 +15,7 @@ copy_program "$program_dir" "$map_tool"
 # and 工具; 工作计划 has the son 工资.
 cat >"$work/marker.sh" <<MARK
 #!/bin/sh
+env >"$work/launched.env"
 echo launched >"$work/launched"
 MARK
 chmod +x "$work/marker.sh"
@@ -40,7 +41,10 @@ rm -f e2e.zelv
 [ "$(sons e2e.zelv)" = "2 3 4" ] || fail "the map's root has the sons '$(sons e2e.zelv)'"
 
 start_display 1280x800
-./zelvane >"$work/log" 2>&1 &
+# As on a Wayland session, where the program picks its Qt platform itself: what
+# it starts must still get the user's environment, not its choice.
+env -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY=zelvane-e2e-none \
+  ZELVANE_USER_MARK=kept DESKTOP_STARTUP_ID=zelvane-e2e_TIME0 ./zelvane >"$work/log" 2>&1 &
 app=$!
 pids+=($app)
 win=$(find_window 'e2e - Zelvane0.91')
@@ -59,11 +63,37 @@ sleep 0.3
 keys Down ctrl+Return
 for _ in $(seq 50); do [ -f "$work/launched" ] && break; sleep 0.1; done
 [ -f "$work/launched" ] || fail "Ctrl+Enter on the found node did not run its attachment"
+grep -qx 'ZELVANE_USER_MARK=kept' "$work/launched.env" || fail "the user's variable did not arrive"
+grep -qx 'WAYLAND_DISPLAY=zelvane-e2e-none' "$work/launched.env" || fail "WAYLAND_DISPLAY lost"
+if grep -E '^(QT_QPA_PLATFORM|DESKTOP_STARTUP_ID)=' "$work/launched.env"; then
+  fail "the program's own Qt platform or start-up id reached what it started"
+fi
 
-# Esc closes the list; Tab to the grid (focus at the centre); Right to 工作计划,
-# Down to 文档 (the root's second son), Enter drops it into the chain row, Enter
-# brings it into the centre: it becomes the root's first son.
-keys Escape Tab Right Down Return Return
+# Esc closes the list; Tab to the grid (focus at the centre); Back with nowhere
+# to go leaves the grid as it is; Right to 工作计划, Down to 文档 (the root's
+# second son), Enter drops it into the chain row, Enter brings it into the
+# centre: it becomes the root's first son.
+keys Escape
+[ -n "$(find_window 'e2e - Zelvane0.91')" ] || fail "Esc with the find list open hid the window"
+keys Tab alt+Left BackSpace Right Down Return Return
+
+# From a tool button "/" leads to the search box; the found node runs again.
+rm -f "$work/launched"
+keys Tab slash
+xdotool type --delay 80 gzjh
+sleep 0.3
+keys Down ctrl+Return
+for _ in $(seq 50); do [ -f "$work/launched" ] && break; sleep 0.1; done
+[ -f "$work/launched" ] || fail "\"/\" on a tool button did not lead to the search box"
+# Esc closes the list, the next Esc in the search box hides the window.
+keys Escape
+[ -n "$(find_window 'e2e - Zelvane0.91')" ] || fail "the first Esc hid the window"
+keys Escape
+for _ in $(seq 50); do xdotool search --onlyvisible --name 'e2e - Zelvane0.91' >/dev/null || break; sleep 0.1; done
+xdotool search --onlyvisible --name 'e2e - Zelvane0.91' >/dev/null \
+  && fail "Esc in the search box did not hide the window"
+keys alt+w
+[ -n "$(find_window 'e2e - Zelvane0.91')" ] || fail "the hot key did not bring the window back"
 keys alt+F4
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "the program did not end after Alt+F4"

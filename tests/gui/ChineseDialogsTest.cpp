@@ -19,6 +19,8 @@
 #include "dialogs/Confirm.h"
 #include "platform/ChineseUi.h"
 #include "platform/ShellOpen.h"
+#include "store/FileError.h"
+#include "store/OpenRegular.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
 
@@ -149,6 +151,36 @@ private slots:
         failure.error = QStringLiteral("无法打开“%1”：%2").arg(failure.target, failure.reason);
         failure.folder = QStringLiteral("/文件夹");
         CheckModal("failed launch", [&] { prompts.LaunchFailed(failure); });
+    }
+
+    // The file layer's own errors, as commands let them reach the boxes.
+    void FileAndSystemErrors() {
+        WorkDir dir;
+        QWidget owner;
+        QtPrompts prompts(&owner);
+        for (const QString& path : {dir.Path("不在.zelv"), dir.Path(".")}) {
+            QString error;
+            try {
+                OpenRegularFile(QFile::encodeName(path).toStdString());
+            } catch (const FileError& e) {
+                error = QString::fromUtf8(e.what());
+            }
+            QVERIFY2(!error.isEmpty(), qPrintable(path));
+            CheckModal("error " + error, [&] { prompts.Error(error); });
+            CheckModal("warning " + error, [&] { prompts.Warning("无法写入示例地图：" + error); });
+            CheckModal("choice " + error, [&] {
+                prompts.Choose(QStringLiteral("保存失败"), error + QStringLiteral("\n\n怎么办？"),
+                               {QStringLiteral("另存为…")});
+            });
+        }
+    }
+
+    void aFullStopInTheLanguageOfTheText() {
+        QCOMPARE(WithFullStop(QStringLiteral("无法打开文件“/a”：文件或文件夹不存在")),
+                 QStringLiteral("无法打开文件“/a”：文件或文件夹不存在。"));
+        QCOMPARE(WithFullStop(QStringLiteral("Zelvane")), QStringLiteral("Zelvane."));
+        QCOMPARE(WithFullStop(QStringLiteral("已保存。")), QStringLiteral("已保存。"));
+        QCOMPARE(WithFullStop(QString()), QString());
     }
 
     // Qt's own dialogs, opened as the program opens them.

@@ -49,7 +49,7 @@ private slots:
         QVERIFY(!list->isVisible());
         QTest::keyClicks(edit, "gz");
         QVERIFY(list->isVisible());
-        QCOMPARE(Texts(*list), (QStringList{"工作计划", "工资"}));
+        QCOMPARE(Texts(*list), (QStringList{"工资", "工作计划"}));  // "gz" covers 工资 whole
         // Under the search box, inside the window.
         QVERIFY(list->geometry().top() >= edit->mapTo(&k.window(), QPoint(0, edit->height())).y());
         QVERIFY(k.window().rect().contains(list->geometry()));
@@ -62,6 +62,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Down);
         QTest::keyClick(edit, Qt::Key_Down);  // stays on the last row
         QCOMPARE(k.window().FindList()->ChosenRow(), 1);
+        QTest::keyClick(edit, Qt::Key_Up);
         QTest::keyClick(edit, Qt::Key_Return);  // shows 工资 as a search hit
         QCOMPARE(k.grid().CurNode(), 5);
         QCOMPARE(k.grid().MidCol, Word(5));

@@ -1,11 +1,13 @@
 // The keyboard on the grid: Tab order, the focus cell and the keys acting on
 // it as a click would, and the node menu's shortcuts.
 #include <QAction>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
 
 #include "dialogs/AttributeDialog.h"
 #include "shell/AppSetup.h"
+#include "shell/FindListControl.h"
 #include "shell/TrayIcon.h"
 #include "tests/gui/KeyRig.h"
 
@@ -268,6 +270,81 @@ private slots:
             QCOMPARE(k.ui().searchEdit->selectedText(), QString("abc"));
             QCOMPARE(k.ui().searchEdit->text(), QString("abc"));  // "/" typed nothing
         }
+    }
+
+    // With nothing behind or ahead, Back and Forward keys leave the view as it is.
+    void backAndForwardKeysWithNowhereToGo() {
+        KeyRig k;
+        k.tabToGrid();
+        const auto cells = k.grid().CellNode;
+        for (auto [key, mods] : {std::pair{Qt::Key_Left, Qt::AltModifier},
+                                 std::pair{Qt::Key_Backspace, Qt::NoModifier},
+                                 std::pair{Qt::Key_Right, Qt::AltModifier}}) {
+            k.key(key, mods);
+            QCOMPARE(k.grid().CurNode(), 1);
+            QVERIFY(k.grid().CellNode == cells);
+            QVERIFY(!k.ui().backButton->isEnabled() && !k.ui().forwardButton->isEnabled());
+        }
+        k.key(Qt::Key_Right);
+        k.key(Qt::Key_Return);  // to 2, then back: Forward leads to 2 and no further
+        k.key(Qt::Key_Backspace);
+        k.key(Qt::Key_Right, Qt::AltModifier);
+        k.key(Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(k.grid().CurNode(), 2);
+        QCOMPARE(k.grid().CellNode[5][14], 2);
+    }
+
+    // Ctrl+F and "/" lead to the search box, Esc hides the window, from every
+    // control that takes the focus; in the search box "/" is typed and the
+    // first Esc closes the find list.
+    void searchAndEscapeKeysFromEveryControl() {
+        KeyRig k;
+        const auto& ui = k.ui();
+        ui.searchEdit->setText("abc");
+        k.tabToGrid();
+        k.key(Qt::Key_Right);  // Back on: every tool button can take the focus
+        k.key(Qt::Key_Return);
+        QVERIFY(ui.backButton->isEnabled());
+        const QList<QWidget*> controls = {ui.searchEdit,  ui.grid,       ui.startButton,
+                                          ui.helpButton,  ui.rootButton, ui.backButton,
+                                          ui.centreButton};
+        for (QWidget* control : controls) {
+            const QString name = control->objectName() + " " + control->metaObject()->className();
+            for (auto [key, mods] : {std::pair{Qt::Key_F, Qt::ControlModifier},
+                                     std::pair{Qt::Key_Slash, Qt::NoModifier}}) {
+                if (control == ui.searchEdit && key == Qt::Key_Slash) continue;
+                control->setFocus(Qt::OtherFocusReason);
+                QVERIFY2(control->hasFocus(), qPrintable(name));
+                ui.searchEdit->deselect();
+                QTest::keyClick(control, key, mods);
+                QVERIFY2(ui.searchEdit->hasFocus(), qPrintable(name));
+                QCOMPARE(ui.searchEdit->selectedText(), QString("abc"));
+                QCOMPARE(ui.searchEdit->text(), QString("abc"));
+            }
+            control->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(control, Qt::Key_Escape);
+            QVERIFY2(!k.window().isVisible() || k.window().isMinimized(), qPrintable(name));
+            ToggleMainWindow(k.window());
+            QVERIFY(k.window().isVisible() && !k.window().isMinimized());
+            QTRY_VERIFY(k.window().isActiveWindow());
+        }
+        // "/" in the search box is a character of the text.
+        ui.searchEdit->setFocus();
+        ui.searchEdit->clear();
+        QTest::keyClicks(ui.searchEdit, "a/b");
+        QCOMPARE(ui.searchEdit->text(), QString("a/b"));
+
+        // Esc with the find list open closes the list, the next Esc hides the window.
+        ui.searchEdit->clear();
+        QTest::keyClicks(ui.searchEdit, "gz");
+        QListWidget* list = k.window().FindList()->List();
+        QVERIFY(list->isVisible());
+        QTest::keyClick(ui.searchEdit, Qt::Key_Escape);
+        QVERIFY(!list->isVisible());
+        QVERIFY(k.window().isVisible() && !k.window().isMinimized());
+        QCOMPARE(ui.searchEdit->text(), QString("gz"));
+        QTest::keyClick(ui.searchEdit, Qt::Key_Escape);
+        QVERIFY(!k.window().isVisible() || k.window().isMinimized());
     }
 
     void escapeHidesAndTheHotKeyBringsTheSearchBoxBack() {

@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <map>
 #include <memory>
 #include <optional>
 
 #include "platform/LaunchReasons.h"
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
+#include "platform/UserEnvironment.h"
 
 namespace zelvane {
 namespace {
@@ -169,6 +171,89 @@ TEST(DesktopOpener, WithoutAnyOpenerTheFailureIsImmediate) {
     qputenv("PATH", oldPath);
     EXPECT_FALSE(o.now.ok);
     EXPECT_EQ(o.now.reason, NoOpenerReason());
+}
+
+// The environment this process was started with: /proc keeps it as it was at exec.
+std::map<QByteArray, QByteArray> StartEnvironment() {
+    QFile f(QStringLiteral("/proc/self/environ"));
+    std::map<QByteArray, QByteArray> env;
+    if (!f.open(QIODevice::ReadOnly)) return env;
+    for (const QByteArray& entry : f.readAll().split('\0')) {
+        const qsizetype eq = entry.indexOf('=');
+        if (eq > 0) env[entry.left(eq)] = entry.mid(eq + 1);
+    }
+    return env;
+}
+
+// What a started program saw: its environment, read from the file its script wrote.
+std::map<QByteArray, QByteArray> RecordedEnvironment(const QString& file) {
+    std::map<QByteArray, QByteArray> env;
+    if (!SpinUntil([&] { return QFile::exists(file); })) return env;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return env;
+    for (const QByteArray& entry : f.readAll().split('\0')) {
+        const qsizetype eq = entry.indexOf('=');
+        if (eq > 0) env[entry.left(eq)] = entry.mid(eq + 1);
+    }
+    return env;
+}
+
+// Variables the program sets for itself after its start (the Qt platform it
+// chose on a Wayland session, say) stay its own; what the user started it
+// with reaches what it opens, except the start-up notice meant for it alone.
+TEST(DesktopOpener, OpenedFilesAndProgramsGetTheUsersEnvironment) {
+    const auto start = StartEnvironment();
+    ASSERT_FALSE(start.empty());
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    WriteScript(dir.filePath("xdg-open"),
+                "#!/bin/sh\nenv -0 > '" + d + "/opener.tmp'\nmv '" + d + "/opener.tmp' '" + d +
+                    "/opener.env'\n");
+    WriteScript(dir.filePath("program"), "#!/bin/sh\nenv -0 > '" + d + "/program.tmp'\nmv '" + d +
+                                             "/program.tmp' '" + d + "/program.env'\n");
+    const QString doc = dir.filePath("doc.txt");
+    QFile(doc).open(QIODevice::WriteOnly);
+
+    const QByteArray oldPath = qgetenv("PATH"), oldPlatform = qgetenv("QT_QPA_PLATFORM");
+    const bool hadPlatform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    qputenv("PATH", d + ":" + oldPath);
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    qputenv("ZELVANE_OWN_SETTING", "1");
+    EXPECT_TRUE(ShellOpen(QStringToGb(doc)).ok);
+    EXPECT_TRUE(ShellOpen(QStringToGb(dir.filePath("program"))).ok);
+    qputenv("PATH", oldPath);
+    if (hadPlatform)
+        qputenv("QT_QPA_PLATFORM", oldPlatform);
+    else
+        qunsetenv("QT_QPA_PLATFORM");
+    qunsetenv("ZELVANE_OWN_SETTING");
+
+    for (const char* name : {"opener.env", "program.env"}) {
+        SCOPED_TRACE(name);
+        auto got = RecordedEnvironment(dir.filePath(name));
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.count("ZELVANE_OWN_SETTING"), 0u);
+        EXPECT_EQ(got.count("QT_QPA_PLATFORM"), start.count("QT_QPA_PLATFORM"));
+        if (start.count("QT_QPA_PLATFORM")) {
+            EXPECT_EQ(got["QT_QPA_PLATFORM"], start.at("QT_QPA_PLATFORM"));
+        }
+        for (const char* kept : {"HOME", "PATH"}) {
+            if (start.count(kept)) {
+                EXPECT_EQ(got[kept], start.at(kept)) << kept;
+            }
+        }
+    }
+}
+
+// The ids that announced the program's own start are used up by it.
+TEST(DesktopOpener, TheStartNoticeIsNotPassedOn) {
+    QProcessEnvironment env;
+    env.insert("DESKTOP_STARTUP_ID", "kwin-1_TIME2");
+    env.insert("XDG_ACTIVATION_TOKEN", "token");
+    env.insert("HOME", "/home/u");
+    const QProcessEnvironment passed = WithoutStartNotice(env);
+    EXPECT_EQ(passed.keys(), QStringList{"HOME"});
+    EXPECT_EQ(passed.value("HOME"), "/home/u");
 }
 
 TEST(DesktopOpener, ProgramsThatCannotStartSayWhy) {

@@ -72,6 +72,33 @@ TEST(InstanceMessage, BadLinesAreRefusedAndStopTheReader) {
     }
 }
 
+// The longest line allowed, newline included, is sent and read in any pieces;
+// one byte more is refused at both ends.
+TEST(InstanceMessage, TheLongestLineAndOneByteMore) {
+    const std::string words = "zelvane1 open /";
+    const std::string longest = "/" + std::string(kMaxMessageLine - words.size() - 1, 'a');
+    const std::string line = EncodeMessage({C::Open, longest});
+    ASSERT_EQ(line.size(), kMaxMessageLine);
+    EXPECT_THROW(EncodeMessage({C::Open, longest + "a"}), std::invalid_argument);
+    for (std::size_t step : {std::size_t{1}, std::size_t{4096}, line.size()}) {
+        MessageReader reader;
+        std::vector<InstanceMessage> got;
+        for (std::size_t at = 0; at < line.size(); at += step)
+            for (auto& m : reader.Feed(std::string_view(line).substr(at, step))) got.push_back(m);
+        EXPECT_FALSE(reader.Failed()) << reader.Error() << " in pieces of " << step;
+        ASSERT_EQ(got.size(), 1u) << "pieces of " << step;
+        EXPECT_EQ(got[0].argument, longest);
+
+        MessageReader over;
+        std::string longer = line;
+        longer.insert(longer.size() - 1, "a");
+        for (std::size_t at = 0; at < longer.size(); at += step)
+            EXPECT_TRUE(over.Feed(std::string_view(longer).substr(at, step)).empty());
+        EXPECT_TRUE(over.Failed()) << "pieces of " << step;
+        EXPECT_EQ(over.Error(), "message too long");
+    }
+}
+
 TEST(InstanceMessage, UnsendableMessagesAreRefused) {
     const InstanceMessage bad[] = {
         {C::Open, ""},

@@ -145,6 +145,27 @@ TEST(InstanceServer, BadInputIsAnsweredAndDropped) {
     EXPECT_EQ(f.got[0].command, InstanceCommand::Toggle);
 }
 
+// A path that makes the longest line allowed arrives whole over the socket,
+// in more than one read; a line one byte longer is refused by the server.
+TEST(InstanceServer, TheLongestLineArrivesAndOneByteMoreIsRefused) {
+    Fixture f;
+    ASSERT_TRUE(f.server.Listen());
+    const std::string words = "zelvane1 open ";
+    const std::string path = "/" + std::string(kMaxMessageLine - words.size() - 2, 'p');
+    ASSERT_EQ(EncodeMessage({InstanceCommand::Open, path}).size(), kMaxMessageLine);
+    const InstanceAnswer answer = Send(f.path, {InstanceCommand::Open, path});
+    EXPECT_TRUE(answer.delivered) << answer.error.toStdString();
+    EXPECT_TRUE(answer.answered);
+    ASSERT_TRUE(SpinUntil([&] { return !f.got.empty(); }));
+    EXPECT_EQ(f.got[0].argument, path);
+
+    EXPECT_EQ(SendRaw(f.path, words + path + "p\n"), "zelvane1 error message too long");
+    const InstanceAnswer longer = Send(f.path, {InstanceCommand::Open, path + "p"});
+    EXPECT_FALSE(longer.delivered);  // refused before it is sent
+    EXPECT_FALSE(longer.answered);
+    EXPECT_EQ(f.got.size(), 1u);
+}
+
 TEST(InstanceServer, NoRunningInstanceIsReportedAtOnce) {
     QTemporaryDir dir;
     QElapsedTimer t;

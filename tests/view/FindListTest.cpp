@@ -81,6 +81,42 @@ TEST(FindMatch, ChineseByCharactersAndPinyin) {
     });
 }
 
+TEST(FindMatch, BlanksAndPunctuationInNamesArePassedOver) {
+    ExpectTiers({
+        {"张·三", "zhangsan", T::ExactName},  // the middle dot of foreign names
+        {"张·三", "zs", T::WordPrefix},
+        {"张・三", "zhangsan", T::ExactName},  // the katakana middle dot
+        {"工作 计划", "gongzuojihua", T::ExactName},
+        {"工作　计划", "gongzuojihua", T::ExactName},  // a full-width blank
+        {"工作，计划。", "gongzuojihua", T::ExactName},
+        {"工作,计划!", "gongzuojihua", T::ExactName},
+        {"《工作》计划", "gongzuoji", T::NamePrefix},
+        {"工作—计划", "gzjh", T::WordPrefix},
+        {"C++ 入门", "c++rumen", T::ExactName},  // typed punctuation still matches itself
+        {"Ｃ＋＋入门", "crumen", T::ExactName},
+        {"A-B", "ab", T::ExactName},
+        {" Alpha ", " alpha ", T::ExactName},
+        {"Foo Bar", "foobar", T::ExactName},
+        {"工作", "gong·zuo", std::nullopt},  // punctuation typed must be in the name
+    });
+}
+
+TEST(FindMatch, TheSyllableDividerKeepsReadingsApart) {
+    ExpectTiers({
+        {"西安", "xi'an", T::ExactName},
+        {"西安", "xi’an", T::ExactName},  // as some input methods type it
+        {"西安", "xi'", T::NamePrefix},
+        {"先", "xi'an", std::nullopt},  // one syllable "xian", not "xi" + "an"
+        {"先", "xi'", T::WordPrefix},  // as an abbreviation only, not as "xi" cut short
+        {"先", "xian", T::ExactName},
+        {"西安市", "xi'an'shi", T::ExactName},
+        {"西安", "x'a", T::WordPrefix},
+        {"Xi'an", "xian", T::ExactName},  // in a Latin name the apostrophe is punctuation
+        {"Xi'an", "xi'an", T::ExactName},
+        {"西安", "'", std::nullopt},
+    });
+}
+
 TEST(FindMatch, LatinAndChineseMixed) {
     ExpectTiers({
         {"Qt工具", "qt工具", T::ExactName},
@@ -110,7 +146,7 @@ TEST(FindMatch, NothingForEmptyOrOverlongQueries) {
     EXPECT_EQ(TierOf("Alpha", ""), std::nullopt);
     EXPECT_EQ(TierOf("Alpha", "   "), std::nullopt);
     EXPECT_EQ(TierOf("", "a"), std::nullopt);
-    EXPECT_EQ(TierOf(" Alpha ", " alpha "), T::WordPrefix);  // the query's own blanks are dropped
+    EXPECT_EQ(TierOf(" Alpha ", " alpha "), T::ExactName);  // the query's own blanks are dropped
     const std::string longName(64, 'a');
     EXPECT_EQ(TierOf(longName.c_str(), std::string(63, 'a').c_str()), T::NamePrefix);
     EXPECT_EQ(TierOf(longName.c_str(), longName.c_str()), std::nullopt);
@@ -150,12 +186,12 @@ protected:
 };
 
 TEST_F(FindList, RanksByTierThenRecentlyCurrentThenIndex) {
-    Names({"我的工作", "工作计划", "工作", "日程", "文件", "工 作", "工作"});
+    Names({"我的工作", "工作计划", "工作", "日程", "文件", "公众号 工作", "工作"});
     Nodes().Items[4].Note = Gb("今天的工作");
     Nodes().Items[5].Attach = "/home/u/gongzuo.txt";
     EXPECT_EQ(Found("gongzuo"), (std::vector<int>{3, 7, 2, 6, 1, 4, 5}));
     const auto rows = FindNodes(state, "gongzuo", 50);
-    EXPECT_EQ(rows.front(), (FindRow{3, T::ExactName}));
+    EXPECT_EQ(rows.front(), (FindRow{3, T::ExactName, true}));
     EXPECT_EQ(rows.back(), (FindRow{5, T::Attachment}));
 
     // Ties: the node current most recently first, then the others by index.
@@ -165,6 +201,18 @@ TEST_F(FindList, RanksByTierThenRecentlyCurrentThenIndex) {
     ShowInCentre(state, 5, ui);
     EXPECT_EQ(Found("gongzuo"), (std::vector<int>{3, 7, 2, 6, 1, 4, 5}));
     EXPECT_EQ(Found("gongzuo", 2), (std::vector<int>{3, 7}));
+}
+
+TEST_F(FindList, ANameTheQueryCoversWhollyComesFirstInItsTier) {
+    Names({"工作计划表", "工作计划", "重庆火锅", "重庆", "工作计划表", "gz计划"});
+    ShowInCentre(state, 1, ui);  // the most recently current: still after the whole name
+    EXPECT_EQ(Found("gzjh"), (std::vector<int>{2, 6, 1, 5}));
+    EXPECT_EQ(Found("cq"), (std::vector<int>{4, 3}));
+    EXPECT_EQ(Found("gongzuoj"), (std::vector<int>{1, 2, 5}));  // a cut reading: no whole name
+    EXPECT_EQ(Found("gongzuojih"), (std::vector<int>{2, 1, 5}));
+    const auto rows = FindNodes(state, "gzjh", 50);
+    EXPECT_EQ(rows.front(), (FindRow{2, T::WordPrefix, true}));
+    EXPECT_EQ(rows.back(), (FindRow{5, T::WordPrefix, false}));
 }
 
 TEST_F(FindList, ANewMapForgetsWhichNodesWereCurrent) {

@@ -77,6 +77,8 @@ TEST(GridFocus, GridEdges) {
                           {{0, 0}, S::Left, std::nullopt},
                           {{0, 0}, S::Right, GridCell{10, 0}},
                           {{0, 0}, S::Down, GridCell{0, 28}},
+                          {{0, 28}, S::Up, GridCell{0, 0}},  // into the first row
+                          {{10, 28}, S::Up, GridCell{10, 0}},
                           {{10, 28}, S::Down, std::nullopt},
                           {{10, 28}, S::Right, std::nullopt},
                           {{10, 28}, S::Left, GridCell{0, 28}},

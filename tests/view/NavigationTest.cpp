@@ -52,6 +52,45 @@ TEST_F(Walk, ClicksBackAndForwardFollowTheRing) {
     EXPECT_EQ(state.history.HistoryPos, 2);
 }
 
+// Back and Forward with an empty neighbouring entry (the keys work while the
+// buttons are disabled) leave the view, the history and the grid as they are.
+TEST_F(Walk, BackAndForwardWithNowhereToGoDoNothing) {
+    struct Case {
+        const char* what;
+        int clicks;      // clicks on the first son before the command
+        bool back;       // Back, else Forward
+    };
+    for (const Case& c : {Case{"Back after a reset", 0, true},
+                          Case{"Forward after a reset", 0, false},
+                          Case{"Forward at the newest entry", 2, false}}) {
+        Start(1);
+        for (int i = 0; i < c.clicks; ++i) Click(6, 14);
+        const auto grid = state.grid.CellNode;
+        const auto history = state.history;
+        const int cur = state.grid.CurNode();
+        const int relayouts = ui.Relayouts();
+        if (c.back)
+            BackClick(state, ui);
+        else
+            ForwardClick(state, ui);
+        EXPECT_EQ(state.grid.CurNode(), cur) << c.what;
+        EXPECT_EQ(state.grid.CellNode, grid) << c.what;
+        EXPECT_EQ(state.history.History, history.History) << c.what;
+        EXPECT_EQ(state.history.HistoryPos, history.HistoryPos) << c.what;
+        EXPECT_EQ(ui.Relayouts(), relayouts) << c.what;
+    }
+    // Fourteen Backs after fifteen clicks reach the oldest entry; one more does nothing.
+    MakeNodes(16);
+    for (Word n = 1; n < 16; ++n) Link(n, Word(n + 1));
+    Start(1);
+    for (int i = 0; i < 15; ++i) Click(6, 14);
+    for (int i = 0; i < 14; ++i) BackClick(state, ui);
+    const int oldest = state.grid.CurNode();
+    BackClick(state, ui);
+    EXPECT_EQ(state.grid.CurNode(), oldest);
+    EXPECT_NE(oldest, 0);
+}
+
 TEST_F(Walk, ClickOnTheCentreChangesNothing) {
     Click(6, 14);
     auto grid = state.grid.CellNode;

@@ -119,6 +119,62 @@ TEST_F(UndoTest, NavigationIsNeitherRecordedNorUndone) {
     EXPECT_EQ(Sons(1), (std::vector<Word>{4, 3, 2, fresh}));
 }
 
+TEST_F(UndoTest, UndoKeepsTheOrderNavigationGaveANodesFathers) {
+    // 6 has the fathers 2, 3, 4; the edit renames it and gives it the father 5.
+    Nodes().Count = 6;
+    Nodes().Items[6].Name = "N6";
+    LinkFathers(6, {2, 3, 4});
+    Edit([&] {
+        Nodes().Items[6].Name = "renamed";
+        Link(5, 6);
+    });
+    // Then "靠近中间" on the second father (row 13 left of the centre) makes it the first.
+    Show(6);
+    Select(kCentreCol - 1, kChainRow - 1);
+    ASSERT_EQ(state.grid.SelNode, 3);
+    MoveCloserClick(state, ui);
+    ASSERT_EQ(Fathers(6), (std::vector<Word>{3, 2, 4, 5}));
+    const Word weightOf3 = Nodes().Items[6].FatherWeights[1];
+
+    ASSERT_TRUE(UndoEdit(state, ui));
+    EXPECT_EQ(Nodes().Items[6].Name, "N6");
+    EXPECT_EQ(Fathers(6), (std::vector<Word>{3, 2, 4}));  // 5 gone, the order kept
+    EXPECT_EQ(Nodes().Items[6].FatherWeights[1], weightOf3);
+    EXPECT_EQ(Sons(5), std::vector<Word>{});
+    ASSERT_TRUE(RedoEdit(state, ui));
+    EXPECT_EQ(Fathers(6), (std::vector<Word>{3, 2, 4, 5}));
+    EXPECT_EQ(Nodes().Items[6].Name, "renamed");
+}
+
+TEST_F(UndoTest, UndoAndRedoLeaveBackAndForwardAsTheyWere) {
+    ResetHistory(state.history);
+    Show(1);
+    Select(kCentreCol + 1, kChainRow);  // 2
+    GoToSelected(state, ui);
+    BackClick(state, ui);  // at 1, with 2 ahead
+    ASSERT_TRUE(ui.forwardEnabled);
+    const HistoryRing ring = state.history;
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+    };
+    for (const Case& c : {Case{"rename", [&] { Nodes().Items[3].Name = "x"; }},
+                          Case{"new son", [&] { NewSon(4); }},
+                          Case{"set root", [&] { Nodes().Root = 3; }}}) {
+        Edit(c.edit);
+        for (bool undo : {true, false}) {
+            ASSERT_TRUE(undo ? UndoEdit(state, ui) : RedoEdit(state, ui)) << c.what;
+            EXPECT_EQ(state.history.History, ring.History) << c.what << (undo ? " undone" : " redone");
+            EXPECT_EQ(state.history.HistoryPos, ring.HistoryPos) << c.what;
+            EXPECT_FALSE(ui.backEnabled) << c.what;
+            EXPECT_TRUE(ui.forwardEnabled) << c.what;
+        }
+        ASSERT_TRUE(UndoEdit(state, ui));
+    }
+    ForwardClick(state, ui);
+    EXPECT_EQ(state.grid.CurNode(), 2);
+}
+
 TEST_F(UndoTest, ACommandThatChangesNothingLeavesNoRecord) {
     Edit([] {});
     Edit([&] { Nodes().Items[2].Name = "N2"; });  // the same text again
