@@ -50,9 +50,14 @@ public:
             if (SameContent(ref_.Items[i], ver_.Items[i])) Pair(i, i);
         MatchExactContent();
         if (ver_.Count < ref_.Count) renumbered_ = true;
+        // Same number: the same node where something of it is left, a text,
+        // its time or two of its links (a node that compaction moved into the
+        // slot of one it dropped may share a neighbour, seldom two).
         if (options_.trustNumbers && !renumbered_)
             for (Word i = 1; i <= common; ++i)
-                if (!toRef_[i] && !fromRef_[i]) Pair(i, i);
+                if (!toRef_[i] && !fromRef_[i] &&
+                    (ContentScore(ref_.Items[i], ver_.Items[i]) > 0 || SharedLinks(i, i) > 1))
+                    Pair(i, i);
         MatchSimilarContent();
         if (options_.trustNumbers) MatchByLinks();
         return std::move(toRef_);
@@ -81,6 +86,24 @@ private:
             }
             if (best) Pair(v, best);
         }
+    }
+
+    // Links of version node v whose other end is matched, and that ref node r has too.
+    int SharedLinks(Word v, Word r) const {
+        int shared = 0;
+        const TNode& vn = ver_.Items[v];
+        const TNode& rn = ref_.Items[r];
+        for (bool sons : {false, true}) {
+            const ListWords& vl = sons ? vn.Sons : vn.Fathers;
+            const ListWords& rl = sons ? rn.Sons : rn.Fathers;
+            for (Word k = 1; k <= vl[0] && k < kListWords; ++k) {
+                const Word other = vl[k];
+                if (other == 0 || other > ver_.Count || !toRef_[other]) continue;
+                for (Word j = 1; j <= rl[0] && j < kListWords; ++j)
+                    if (rl[j] == toRef_[other]) ++shared;
+            }
+        }
+        return shared;
     }
 
     struct Candidate {
@@ -140,8 +163,8 @@ private:
     }
 
     // Nodes whose every text changed: the unmatched neighbours of their
-    // matched neighbours, where at least two links, or one link and the
-    // number or some content, agree.
+    // matched neighbours, where at least two links, or one link and some
+    // content, agree.
     void MatchByLinks() {
         std::vector<Candidate> candidates;
         std::unordered_map<Word, int> shared;
@@ -164,7 +187,7 @@ private:
                 }
             }
             for (auto [r, count] : shared) {
-                const bool evidence = r == v || ContentScore(ref_.Items[r], n) > 0;
+                const bool evidence = ContentScore(ref_.Items[r], n) > 0;
                 if (count >= 2 || evidence) candidates.push_back({count * 2 + (evidence ? 1 : 0), v, r});
             }
         }
