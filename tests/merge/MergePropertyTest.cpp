@@ -191,3 +191,41 @@ TEST(MergeProperty, RandomEditsOnBothSidesAllArrive) {
 
 }  // namespace
 }  // namespace zelvane
+
+namespace zelvane {
+namespace {
+
+// Without a base nothing is removed: every node and link of both sides is in
+// the merged map (links past the 15-entry limit reported instead).
+TEST(MergeProperty, TwoWayMergeLosesNothing) {
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        auto base = testing::RandomBase(5 + int(rng() % 50), rng, seed % 2 == 0);
+        auto ours = testing::CopyOf(*base), theirs = testing::CopyOf(*base);
+        Identities oursIds = testing::BaseIdentities(), theirsIds = oursIds;
+        testing::RandomEditor(*ours, oursIds, seed * 2, 100000, 50000).Run(1 + int(rng() % 30));
+        testing::RandomEditor(*theirs, theirsIds, seed * 2 + 1, 200000, 60000).Run(1 + int(rng() % 30));
+        ours = Reloaded(*ours);
+        theirs = Reloaded(*theirs);
+        const MergeResult r = MergeTwoWay(*ours, *theirs);
+        ASSERT_TRUE(testing::LoadsWithoutRepairs(*r.map));
+        std::set<std::pair<Word, Word>> limited;
+        for (const Conflict& c : r.conflicts)
+            if (c.kind == ConflictKind::LinkLimit) limited.insert({c.father, c.son});
+        for (const auto& [side, from] : {std::pair{ours.get(), &r.fromOurs}, std::pair{theirs.get(), &r.fromTheirs}}) {
+            for (Word s = 1; s <= side->Count; ++s) {
+                ASSERT_NE((*from)[s], 0) << "node " << s << " lost";
+                for (Word k = 1; k <= side->Items[s].Sons[0]; ++k) {
+                    const Word f = (*from)[s], son = (*from)[side->Items[s].Sons[k]];
+                    EXPECT_TRUE(FindInList(r.map->Items[f].Sons, son) != 0 || limited.count({f, son}))
+                        << "link " << s << " -> " << side->Items[s].Sons[k] << " lost";
+                }
+            }
+        }
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
+}  // namespace
+}  // namespace zelvane
