@@ -35,6 +35,14 @@ inline bool Link(TNodes& map, Word father, Word son) {
     return AddLink(map, father, son, quiet);
 }
 
+// A new node named `name`, linked to nothing, in slot Count + 1.
+inline Word CreateNamed(TNodes& map, const std::string& name) {
+    const Word fresh = ++map.Count;
+    map.Items[fresh].Name = name;
+    map.Items[fresh].Time = 50000 + fresh;
+    return fresh;
+}
+
 // What `zelvane-map check` finds: the map written and read again needs no repairs.
 inline ::testing::AssertionResult LoadsWithoutRepairs(const TNodes& map) {
     if (map.Count > kMaxNodes) return ::testing::AssertionFailure() << "Count " << map.Count;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "store/Compaction.h"
+#include "tools/MapGenerator.h"
 #include "tests/merge/MergeSupport.h"
 #include "view/LinkEdits.h"
 
@@ -310,10 +311,16 @@ TEST(Merge, IdenticalChangesOnBothSidesAreNoConflict) {
 }
 
 TEST(Merge, NothingChangedGivesOursBackByteForByte) {
-    auto base = SmallBase();
-    base->Items[1].Sons[5] = 77;  // a word left behind in a list
-    MergeResult r = Merge(*base, *base, *base);
-    EXPECT_EQ(SerializeMap(*r.map, "m"), SerializeMap(*base, "m"));
+    auto small = SmallBase();
+    small->Items[1].Sons[5] = 77;  // a word left behind in a list
+    // Times that are no numbers, full lists, weights 0 and 65535, 65535-byte texts.
+    auto extreme = MakeExtremeMap(3);
+    for (const TNodes* map : {small.get(), extreme.get()}) {
+        MergeResult r = Merge(*map, *map, *map);
+        EXPECT_TRUE(r.Clean());
+        EXPECT_EQ(SerializeMap(*r.map, "m"), SerializeMap(*map, "m"));
+        EXPECT_TRUE(LoadsWithoutRepairs(*MergeTwoWay(*map, *map).map));
+    }
 }
 
 TEST(Merge, Root) {

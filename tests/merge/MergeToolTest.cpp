@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "store/Compaction.h"
 #include "support/TempDir.h"
@@ -99,6 +100,45 @@ TEST_F(MergeTool, ConflictsExitOneAreListedAndCanBeDecidedForTheirs) {
     auto merged = MakeEmptyMap();
     LoadMapFile(*merged, out);
     EXPECT_EQ(merged->Items[3].Name, "theirs' name");
+}
+
+TEST_F(MergeTool, JsonNamesEveryKindOfConflictAndEveryNodeLeftOutOrKept) {
+    // Root moved on both sides; theirs drops 2 (unlinked, compacted) and 4,
+    // which ours changed; a full list on node 1.
+    ours->Root = 3;
+    theirs->Root = 4;
+    testing::Unlink(*theirs, 1, 2);
+    testing::Unlink(*theirs, 3, 4);
+    theirs->Root = 3;
+    Compact(*theirs);
+    theirs->Root = 2;  // node 3, renumbered by compaction
+    ours->Items[4].Note = "wanted";
+    for (int k = 0; k < 13; ++k)
+        Link(*ours, 1, Word(testing::CreateNamed(*ours, "o" + std::to_string(k))));
+    for (int k = 0; k < 2; ++k)
+        Link(*theirs, 1, Word(testing::CreateNamed(*theirs, "t" + std::to_string(k))));
+    const ToolRun run = Tool("merge " + Merge(" --json"), dir);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const json report = json::parse(run.out);
+    std::set<std::string> kinds;
+    for (const json& c : report["conflicts"]) kinds.insert(c["kind"].get<std::string>());
+    EXPECT_EQ(kinds, (std::set<std::string>{"linkLimit"})) << report.dump(1);
+    ASSERT_EQ(report["kept"].size(), 1u);
+    EXPECT_EQ(report["kept"][0]["name"], "N4");
+    EXPECT_EQ(report["kept"][0]["removedBy"], "theirs");
+    ASSERT_EQ(report["removed"].size(), 1u);
+    EXPECT_EQ(report["removed"][0]["name"], "N2");
+    EXPECT_EQ(report["conflicts"][0]["from"], "theirs");
+    EXPECT_EQ(Tool("check " + out, dir).exitCode, 0);
+
+    theirs = CopyOf(*base);
+    theirs->Root = 4;
+    const ToolRun root = Tool("merge " + Merge(" --json"), dir);
+    const json rootReport = json::parse(root.out);
+    ASSERT_EQ(rootReport["conflicts"].size(), 1u);
+    EXPECT_EQ(rootReport["conflicts"][0]["kind"], "root");
+    EXPECT_EQ(rootReport["conflicts"][0]["ours"], 3);
+    EXPECT_EQ(rootReport["conflicts"][0]["theirs"], 4);
 }
 
 TEST_F(MergeTool, RefusesWhatIsNotAMapAndWritesNothing) {
