@@ -2,7 +2,6 @@
 #include "merge/BaseStore.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -49,12 +48,12 @@ TEST(BaseStore, ABaseWhoseNameFileIsAnotherMapsIsNotUsed) {
     EXPECT_FALSE(store.Find(a));
 }
 
-TEST(BaseStore, UnwritableFolderIsAFileError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+TEST(BaseStore, AFolderThatCannotBeMadeIsAFileError) {
     TempDir dir;
-    ::mkdir(dir.File("locked").c_str(), 0500);
-    BaseStore store(dir.File("locked/bases"));
+    testing::WriteBytes(dir.File("state"), "a file where the folder should be");
+    BaseStore store(dir.File("state/bases"));
     EXPECT_THROW(store.Keep(dir.File("a.zelv"), "bytes"), FileError);
+    EXPECT_FALSE(store.Find(dir.File("a.zelv")));
 }
 
 TEST(Ancestry, RelatedVersionsAndTheBestCommonAncestor) {
