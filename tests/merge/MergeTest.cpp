@@ -408,3 +408,23 @@ TEST(Merge, RefusesAMapOverTheLimit) {
 
 }  // namespace
 }  // namespace zelvane
+
+namespace zelvane {
+namespace {
+
+TEST(Merge, FromAMapWithoutNodes) {
+    const auto empty = MakeEmptyMap();
+    const auto small = SmallBase();
+    MergeResult r = Merge(*empty, *empty, *small);
+    EXPECT_TRUE(r.Clean());
+    EXPECT_EQ(SerializeMap(*r.map, "m"), SerializeMap(*small, "m"));
+    r = Merge(*empty, *small, *small);  // the same map made twice: two sets of nodes
+    EXPECT_TRUE(LoadsWithoutRepairs(*r.map));
+    EXPECT_EQ(r.map->Count, 10);
+    r = Merge(*small, *empty, *small);
+    EXPECT_TRUE(LoadsWithoutRepairs(*r.map));
+    EXPECT_EQ(r.map->Count, 0);
+}
+
+}  // namespace
+}  // namespace zelvane
