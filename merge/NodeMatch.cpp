@@ -71,20 +71,30 @@ private:
     }
 
     void MatchExactContent() {
-        std::unordered_multimap<std::size_t, Word> byHash;
+        // Per content hash the free reference nodes, lowest first; `next`
+        // skips those taken, so many nodes alike cost no more than one each.
+        struct Group {
+            std::vector<Word> nodes;
+            std::size_t next = 0;
+        };
+        std::unordered_map<std::size_t, Group> byHash;
         for (Word r = 1; r <= ref_.Count; ++r)
-            if (!fromRef_[r]) byHash.emplace(ContentHash(ref_.Items[r]), r);
+            if (!fromRef_[r]) byHash[ContentHash(ref_.Items[r])].nodes.push_back(r);
         if (byHash.empty()) return;
         for (Word v = 1; v <= ver_.Count; ++v) {
             if (toRef_[v]) continue;
-            auto [first, last] = byHash.equal_range(ContentHash(ver_.Items[v]));
-            Word best = 0;
-            for (auto it = first; it != last; ++it) {
-                Word r = it->second;
-                if (!fromRef_[r] && SameContent(ref_.Items[r], ver_.Items[v]) && (!best || r < best))
-                    best = r;
+            auto it = byHash.find(ContentHash(ver_.Items[v]));
+            if (it == byHash.end()) continue;
+            Group& g = it->second;
+            while (g.next < g.nodes.size() && fromRef_[g.nodes[g.next]]) ++g.next;
+            // A hash shared by different contents is rare: look at most a few further.
+            for (std::size_t k = g.next; k < g.nodes.size() && k < g.next + 4; ++k) {
+                const Word r = g.nodes[k];
+                if (!fromRef_[r] && SameContent(ref_.Items[r], ver_.Items[v])) {
+                    Pair(v, r);
+                    break;
+                }
             }
-            if (best) Pair(v, best);
         }
     }
 
