@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "merge/ListOrder.h"
 #include "merge/NodeMatch.h"
@@ -29,7 +28,39 @@ using LinkKey = std::uint64_t;
 LinkKey Key(int father, int son) { return LinkKey(std::uint32_t(father)) << 32 | std::uint32_t(son); }
 int FatherOf(LinkKey k) { return int(k >> 32); }
 int SonOf(LinkKey k) { return int(k & 0xFFFFFFFFu); }
-using LinkSet = std::unordered_map<LinkKey, Weights>;
+// Links with their weights, sorted by key once filled: a few thousand
+// entries are looked up faster in one block than in a hash table of nodes.
+class LinkSet {
+public:
+    using Entry = std::pair<LinkKey, Weights>;
+    void Add(LinkKey key, Weights w) { entries_.push_back({key, w}); }
+    // Sorts; of entries with one key the first added stays.
+    void Seal() {
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        entries_.erase(std::unique(entries_.begin(), entries_.end(),
+                                   [](const Entry& a, const Entry& b) { return a.first == b.first; }),
+                       entries_.end());
+    }
+    const Weights* Find(LinkKey key) const {
+        auto it = Position(key);
+        return it != entries_.end() && it->first == key ? &it->second : nullptr;
+    }
+    bool Has(LinkKey key) const { return Find(key) != nullptr; }
+    void Erase(LinkKey key) {
+        auto it = Position(key);
+        if (it != entries_.end() && it->first == key) entries_.erase(it);
+    }
+    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+private:
+    std::vector<Entry>::const_iterator Position(LinkKey key) const {
+        return std::lower_bound(entries_.begin(), entries_.end(), key,
+                                [](const Entry& e, LinkKey k) { return e.first < k; });
+    }
+    std::vector<Entry> entries_;
+};
 
 // A conflict whose nodes are still items, numbered when the map is laid out.
 struct PendingConflict {
@@ -116,9 +147,10 @@ private:
                 Weights w{n.SonWeights[k], n.SonWeights[k]};
                 for (Word j = 1; j <= son.Fathers[0] && j <= kMaxListEntries; ++j)
                     if (son.Fathers[j] == f) w.father = son.FatherWeights[j];
-                links_[v].emplace(Key(itemOf_[v][f], itemOf_[v][s]), w);
+                links_[v].Add(Key(itemOf_[v][f], itemOf_[v][s]), w);
             }
         }
+        links_[v].Seal();
     }
 
     // The entries of an item's list in version v, as items.
@@ -248,31 +280,29 @@ private:
     }
 
     void MergeLinks() {
-        const auto consider = [&](LinkKey key) {
-            if (merged_.count(key)) return;
+        std::vector<LinkKey> keys;
+        for (int v : {kOurs, kTheirs})
+            for (const auto& [key, w] : links_[v]) keys.push_back(key);
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        for (LinkKey key : keys) {
             const int f = FatherOf(key), s = SonOf(key);
-            if (!items_[f].keep || !items_[s].keep) return;
-            auto ob = links_[kBase].find(key), oo = links_[kOurs].find(key),
-                 ot = links_[kTheirs].find(key);
-            const bool inB = ob != links_[kBase].end(), inO = oo != links_[kOurs].end(),
-                       inT = ot != links_[kTheirs].end();
-            const bool keep = ThreeWay() ? (inO && inT) || (!inB && (inO || inT)) : inO || inT;
-            if (!keep) return;
-            Weights w = inO ? oo->second : ot->second;
-            if (inO && inT) {
-                const Weights& wo = oo->second;
-                const Weights& wt = ot->second;
-                if (wo.son != wt.son && inB && wo.son == ob->second.son) w.son = wt.son;
-                if (wo.father != wt.father && inB && wo.father == ob->second.father)
-                    w.father = wt.father;
+            if (!items_[f].keep || !items_[s].keep) continue;
+            const Weights* wb = links_[kBase].Find(key);
+            const Weights* wo = links_[kOurs].Find(key);
+            const Weights* wt = links_[kTheirs].Find(key);
+            const bool keep = ThreeWay() ? (wo && wt) || (!wb && (wo || wt)) : wo || wt;
+            if (!keep) continue;
+            Weights w = wo ? *wo : *wt;
+            if (wo && wt && wb) {
+                if (wo->son != wt->son && wo->son == wb->son) w.son = wt->son;
+                if (wo->father != wt->father && wo->father == wb->father) w.father = wt->father;
             }
-            merged_.emplace(key, w);
-            if (!inO) ++result_.theirsChanges;
-        };
-        for (const auto& [key, w] : links_[kOurs]) consider(key);
-        for (const auto& [key, w] : links_[kTheirs]) consider(key);
+            merged_.Add(key, w);
+            if (!wo) ++result_.theirsChanges;
+        }
         for (const auto& [key, w] : links_[kOurs])
-            if (!merged_.count(key)) ++result_.theirsChanges;
+            if (!merged_.Has(key)) ++result_.theirsChanges;
     }
 
     void BuildLists() {
@@ -286,16 +316,16 @@ private:
         for (int id = 1; id < int(items_.size()); ++id) {
             if (!items_[id].keep) continue;
             for (bool sons : {false, true}) {
+                std::vector<int>& all = sons ? mergedSons[id] : mergedFathers[id];
+                std::sort(all.begin(), all.end());
                 const auto kept = [&](int other) {
-                    return merged_.count(sons ? Key(id, other) : Key(other, id)) > 0;
+                    return std::binary_search(all.begin(), all.end(), other);
                 };
                 std::vector<int> list =
                     MergeOrder(ThreeWay() ? ListIn(kBase, items_[id], sons) : std::vector<int>{},
                                ListIn(kOurs, items_[id], sons), ListIn(kTheirs, items_[id], sons),
                                kept);
                 // A link one version had only on its other side (never in a sound map).
-                std::vector<int>& all = sons ? mergedSons[id] : mergedFathers[id];
-                std::sort(all.begin(), all.end());
                 for (int other : all)
                     if (std::find(list.begin(), list.end(), other) == list.end()) list.push_back(other);
                 (sons ? sons_ : fathers_)[id] = std::move(list);
@@ -306,7 +336,7 @@ private:
     // Links both sides have come first, then ours; a conflict decided for
     // theirs puts theirs' link before ours.
     int Priority(LinkKey key) const {
-        const bool inO = links_[kOurs].count(key) > 0, inT = links_[kTheirs].count(key) > 0;
+        const bool inO = links_[kOurs].Has(key), inT = links_[kTheirs].Has(key);
         if (inO && inT) return 3;
         if (inO) return 2;
         return TakesTheirs(LinkConflictKey(key)) ? 4 : 1;
@@ -333,11 +363,11 @@ private:
                         list.erase(list.begin() + drop);
                         std::vector<int>& back = (sons ? fathers_ : sons_)[other];
                         std::erase(back, id);
-                        merged_.erase(key);
+                        merged_.Erase(key);
                         PendingConflict p;
                         Conflict& c = p.conflict;
                         c.kind = ConflictKind::LinkLimit;
-                        c.from = links_[kOurs].count(key) ? Side::Ours : Side::Theirs;
+                        c.from = links_[kOurs].Has(key) ? Side::Ours : Side::Theirs;
                         c.chosen = c.from == Side::Ours ? Side::Theirs : Side::Ours;
                         c.choosable = c.from == Side::Theirs;
                         c.key = LinkConflictKey(key);
@@ -423,7 +453,7 @@ private:
         e[0] = Word(list.size());
         for (std::size_t k = 0; k < list.size(); ++k) {
             const LinkKey key = sons ? Key(id, list[k]) : Key(list[k], id);
-            const Weights& lw = merged_.at(key);
+            const Weights& lw = *merged_.Find(key);
             e[k + 1] = items_[list[k]].slot;
             w[k + 1] = sons ? lw.son : lw.father;
         }
