@@ -74,7 +74,8 @@ struct MergeOptions {
 };
 
 // Three-way merge. Per field a change of one side is taken; different changes
-// on both sides are conflicts. Links are sets with an order: added on either
+// on both sides are conflicts (but for the time of the last change, where the
+// later one is taken without asking). Links are sets with an order: added on either
 // side kept, removed on either side removed. A node removed on one side is
 // kept when the other changed it. The result always loads without repairs.
 // Throws std::invalid_argument for a version with more than 1023 nodes.
