@@ -48,9 +48,13 @@ TEST(IncomingVersion, EachWayOfMergingOrNot) {
         SCOPED_TRACE(c.name);
         const IncomingMerge in = MergeIncoming(*ours, c.theirs, "/sync/map.zelv", c.base, c.older);
         EXPECT_EQ(in.action, c.action);
-        if (c.action == IncomingAction::NotAMap) EXPECT_NE(in.reason.find("/sync/map.zelv"), std::string::npos);
+        if (c.action == IncomingAction::NotAMap) {
+            EXPECT_NE(in.reason.find("/sync/map.zelv"), std::string::npos);
+        }
         if (!in.Merged()) continue;
-        if (c.action == IncomingAction::MergedFromOlder) EXPECT_EQ(in.ancestor, 2);
+        if (c.action == IncomingAction::MergedFromOlder) {
+            EXPECT_EQ(in.ancestor, 2);
+        }
         const TNodes& m = *in.result.map;
         EXPECT_TRUE(testing::LoadsWithoutRepairs(m));
         EXPECT_EQ(m.Items[5].Note, "ours");

@@ -149,8 +149,12 @@ void CheckMerge(const Version& base, const Version& ours, const Version& theirs,
         for (bool sons : {false, true}) {
             const auto b = base.List(id, sons), o = ours.List(id, sons), t = theirs.List(id, sons);
             const auto m = out.List(id, sons);
-            if (limited.empty() && t == b) EXPECT_EQ(m, o) << "list of " << id;
-            if (limited.empty() && o == b) EXPECT_EQ(m, t) << "list of " << id;
+            if (limited.empty() && t == b) {
+                EXPECT_EQ(m, o) << "list of " << id;
+            }
+            if (limited.empty() && o == b) {
+                EXPECT_EQ(m, t) << "list of " << id;
+            }
         }
     }
 
