@@ -42,4 +42,11 @@ int CheckAttachments(const std::string& file, const std::string& base);
 int RelinkMap(const std::string& file, const std::string& folder, const std::string& base,
               const std::string& out);
 
+// Exit 0 the same, 1 different.
+int DiffMaps(const std::string& a, const std::string& b, bool json);
+// Writes the three-way merge to `out`; exit 0 clean, 1 with conflicts (listed).
+// `takeTheirs`: keys of conflicts to decide for THEIRS.
+int MergeMaps(const std::string& base, const std::string& ours, const std::string& theirs,
+              const std::string& out, bool json, const std::vector<std::string>& takeTheirs);
+
 }  // namespace zelvane::maptool

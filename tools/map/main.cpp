@@ -84,12 +84,29 @@ int main(int argc, char** argv) {
                           "folder relative attachments start from (default: the map's, then .)");
     relinkMap->add_option("-o,--output", out, "write here instead of FILE");
 
+    std::string mapA, mapB, mapC;
+    std::vector<std::string> takeTheirs;
+    auto* diffMaps = app.add_subcommand("diff", "what changed from map A to map B; exit 0 same, 1 different");
+    diffMaps->add_option("A", mapA)->required();
+    diffMaps->add_option("B", mapB)->required();
+    diffMaps->add_flag("--json", json);
+    auto* mergeMaps = app.add_subcommand(
+        "merge", "merge OURS and THEIRS, both edited from BASE; exit 0 clean, 1 conflicts, 2 refused");
+    mergeMaps->add_option("BASE", mapA)->required();
+    mergeMaps->add_option("OURS", mapB)->required();
+    mergeMaps->add_option("THEIRS", mapC)->required();
+    mergeMaps->add_option("-o,--output", out, "the merged map")->required();
+    mergeMaps->add_flag("--json", json);
+    mergeMaps->add_option("--theirs", takeTheirs, "key of a conflict to decide for THEIRS (repeatable)");
+
     CLI11_PARSE(app, argc, argv);
     try {
         if (*check) return attachments ? CheckAttachments(file, base) : Check(file);
         if (*exportMap) return Export(file, format, out);
         if (*importMap) return Import(text, format, out, into, under);
         if (*relinkMap) return RelinkMap(file, folder, base, out);
+        if (*diffMaps) return DiffMaps(mapA, mapB, json);
+        if (*mergeMaps) return MergeMaps(mapA, mapB, mapC, out, json, takeTheirs);
         if (*dump) return Dump(file, json);
         if (*view) return View(file, node, steps, json, save);
         if (*compact) return CompactMap(file, out);

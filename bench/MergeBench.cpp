@@ -1,0 +1,69 @@
+// Merging two versions of a full map that were edited apart.
+#include <benchmark/benchmark.h>
+
+#include "merge/Merge.h"
+#include "tests/merge/RandomEdits.h"
+#include "tools/MapGenerator.h"
+
+namespace zelvane {
+namespace {
+
+struct Versions {
+    std::unique_ptr<TNodes> base, ours, theirs;
+};
+
+// A 1023-node map with realistic strings; each side runs 100 of the window's
+// editing commands on it (with `compact`, theirs ends with a compaction).
+Versions EditedApart(bool compact) {
+    Versions v;
+    v.base = MakeRandomMap({});
+    v.ours = MakeEmptyMap();
+    *v.ours = *v.base;
+    v.theirs = MakeEmptyMap();
+    *v.theirs = *v.base;
+    testing::Identities oursIds = testing::BaseIdentities(), theirsIds = oursIds;
+    testing::RandomEditor(*v.ours, oursIds, 11, 100000, 50000, false).Run(100);
+    testing::RandomEditor theirs(*v.theirs, theirsIds, 12, 200000, 60000, false);
+    theirs.Run(100);
+    if (compact) {
+        // Cut a few nodes off so that compaction renumbers.
+        for (Word n = 2; n <= 40; n += 3) {
+            TNode& node = v.theirs->Items[n];
+            while (node.Fathers[0] > 0) {
+                const Word f = node.Fathers[1];
+                RemoveFromList(node.FatherList(), 1);
+                RemoveFromList(v.theirs->Items[f].SonList(), FindInList(v.theirs->Items[f].Sons, n));
+            }
+            while (node.Sons[0] > 0) {
+                const Word s = node.Sons[1];
+                RemoveFromList(node.SonList(), 1);
+                RemoveFromList(v.theirs->Items[s].FatherList(), FindInList(v.theirs->Items[s].Fathers, n));
+            }
+        }
+        Compact(*v.theirs);
+    }
+    return v;
+}
+
+void BM_MergeFullMaps(benchmark::State& state) {
+    const Versions v = EditedApart(state.range(0) != 0);
+    std::size_t conflicts = 0;
+    for (auto _ : state) {
+        MergeResult r = Merge(*v.base, *v.ours, *v.theirs);
+        conflicts = r.conflicts.size();
+        benchmark::DoNotOptimize(r.map->Count);
+    }
+    state.counters["nodes"] = v.base->Count;
+    state.counters["theirsNodes"] = v.theirs->Count;
+    state.counters["conflicts"] = double(conflicts);
+}
+BENCHMARK(BM_MergeFullMaps)->Arg(0)->Arg(1)->ArgNames({"compacted"})->Unit(benchmark::kMillisecond);
+
+void BM_MergeTwoWay(benchmark::State& state) {
+    const Versions v = EditedApart(false);
+    for (auto _ : state) benchmark::DoNotOptimize(MergeTwoWay(*v.ours, *v.theirs).map->Count);
+}
+BENCHMARK(BM_MergeTwoWay)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zelvane

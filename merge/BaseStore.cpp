@@ -1,0 +1,72 @@
+#include "merge/BaseStore.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "store/FileError.h"
+#include "store/MapSave.h"
+
+namespace zelvane {
+namespace fs = std::filesystem;
+namespace {
+
+// FNV-1a: stable across runs and builds, unlike std::hash.
+std::uint64_t PathHash(std::string_view text) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+std::string BaseStore::Key(const std::string& mapPath) const { return FullPath(WriteTarget(mapPath)); }
+
+std::string BaseStore::FileFor(const std::string& mapPath) const {
+    const std::string key = Key(mapPath);
+    std::string title = fs::path(key).stem().string();
+    if (title.empty() || title == "." || title == "..") title.assign(1, '_');
+    char hash[20];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(PathHash(key)));
+    std::string file = folder_;
+    file.append("/").append(title).append("-").append(hash).append(".zelv");
+    return file;
+}
+
+void BaseStore::Keep(const std::string& mapPath, std::string_view bytes) {
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) throw FileError(FileErrorText("Cannot create file", folder_, ec.message()));
+    const std::string file = FileFor(mapPath);
+    // The name first: a base whose name file is missing or another map's is never used.
+    SaveMapBytes(Key(mapPath), fs::path(file).replace_extension(".path").string());
+    SaveMapBytes(std::string(bytes), file);
+}
+
+std::optional<std::string> BaseStore::Find(const std::string& mapPath) const {
+    const std::string file = FileFor(mapPath);
+    const std::optional<std::string> owner = ReadFile(fs::path(file).replace_extension(".path").string());
+    if (!owner || *owner != Key(mapPath)) return std::nullopt;
+    return ReadFile(file);
+}
+
+void BaseStore::Forget(const std::string& mapPath) {
+    const std::string file = FileFor(mapPath);
+    std::error_code ec;
+    fs::remove(file, ec);
+    fs::remove(fs::path(file).replace_extension(".path"), ec);
+}
+
+}  // namespace zelvane

@@ -1,0 +1,77 @@
+// The kept base of each map, and telling related maps from unrelated ones.
+#include "merge/BaseStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "merge/Ancestry.h"
+#include "store/FileError.h"
+#include "support/TempDir.h"
+#include "tests/merge/MergeSupport.h"
+#include "tools/MapGenerator.h"
+
+namespace zelvane {
+namespace {
+
+using testing::TempDir;
+
+TEST(BaseStore, KeepsOneBasePerMapByFullPath) {
+    TempDir dir;
+    BaseStore store(dir.File("state/bases"));
+    const std::string a = dir.File("a.zelv"), b = dir.File("sub/a.zelv");
+    EXPECT_FALSE(store.Find(a));
+    store.Keep(a, "first");
+    store.Keep(b, "other map of the same title");
+    store.Keep(a, std::string("second\0bytes", 12));
+    EXPECT_EQ(store.Find(a), std::string("second\0bytes", 12));
+    EXPECT_EQ(store.Find(b), "other map of the same title");
+    EXPECT_NE(store.FileFor(a), store.FileFor(b));
+    // A relative name and a symbolic link reach the same base.
+    std::filesystem::create_symlink(a, dir.File("link.zelv"));
+    EXPECT_EQ(store.Find(dir.File("link.zelv")), store.Find(a));
+    const std::string cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    EXPECT_EQ(store.Find("a.zelv"), store.Find(a));
+    std::filesystem::current_path(cwd);
+    store.Forget(a);
+    EXPECT_FALSE(store.Find(a));
+    EXPECT_TRUE(store.Find(b));
+}
+
+TEST(BaseStore, ABaseWhoseNameFileIsAnotherMapsIsNotUsed) {
+    TempDir dir;
+    BaseStore store(dir.File("bases"));
+    const std::string a = dir.File("a.zelv");
+    store.Keep(a, "bytes");
+    testing::WriteBytes(std::filesystem::path(store.FileFor(a)).replace_extension(".path"), "/else/a.zelv");
+    EXPECT_FALSE(store.Find(a));
+}
+
+TEST(BaseStore, AFolderThatCannotBeMadeIsAFileError) {
+    TempDir dir;
+    testing::WriteBytes(dir.File("state"), "a file where the folder should be");
+    BaseStore store(dir.File("state/bases"));
+    EXPECT_THROW(store.Keep(dir.File("a.zelv"), "bytes"), FileError);
+    EXPECT_FALSE(store.Find(dir.File("a.zelv")));
+}
+
+TEST(Ancestry, RelatedVersionsAndTheBestCommonAncestor) {
+    auto map = MakeRandomMap({200, 5, true});
+    auto other = MakeRandomMap({200, 6, true});
+    for (Word i = 1; i <= 200; ++i) other->Items[i].Time += 1000;  // no node alike
+    EXPECT_FALSE(Unrelated(*map, *map));
+    EXPECT_TRUE(Unrelated(*map, *other));
+
+    // Two descendants of `map`: the older backup that both still share most with wins.
+    auto ours = testing::CopyOf(*map), theirs = testing::CopyOf(*map);
+    for (Word i = 1; i <= 50; ++i) ours->Items[i].Name += "+";
+    for (Word i = 51; i <= 100; ++i) theirs->Items[i].Note += "+";
+    auto older = testing::CopyOf(*map);
+    for (Word i = 150; i <= 200; ++i) older->Items[i].Param = "old";
+    EXPECT_EQ(PickAncestor({other.get(), older.get(), map.get()}, *ours, *theirs), 2);
+    EXPECT_EQ(PickAncestor({other.get()}, *ours, *theirs), -1);
+}
+
+}  // namespace
+}  // namespace zelvane
