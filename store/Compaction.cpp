@@ -24,6 +24,9 @@ CompactionResult Compact(TNodes& nodes, Word* copiedNode) {
     ReduceMarks marks{};
     const Word oldCount = nodes.Count;
     if (nodes.Count > 0) MarkLinked(nodes, nodes.Root, marks);
+    // Node 1 always stays; whatever it links to stays with it, or its lists
+    // would name dropped nodes, or the nodes moved into their slots.
+    if (nodes.Count > 0 && !marks[1]) MarkLinked(nodes, 1, marks);
     const auto follow = [&](Word from, Word to) {
         if (copiedNode && *copiedNode == from) *copiedNode = to;
     };

@@ -46,6 +46,19 @@ TEST(Compaction, UnlinkedNodesAtTheEndAreDroppedAndNodeOneStays) {
     EXPECT_EQ(result.oldCount - result.newCount, 3);
 }
 
+TEST(Compaction, NodeOneKeepsWhatItLinksTo) {
+    // 1 -> 3 apart from the root 2; 4 unlinked, 5 -> 6 apart from both.
+    auto map = MakeMap(6, {{1, 3}, {5, 6}}, 2);
+    Compact(*map);
+    ASSERT_EQ(map->Count, 3);
+    ASSERT_EQ(Entries(map->Items[1].Sons).size(), 1u);
+    const Word son = Entries(map->Items[1].Sons)[0];
+    ASSERT_GE(son, 1);
+    ASSERT_LE(son, map->Count);
+    EXPECT_EQ(map->Items[son].Name, "N3");
+    EXPECT_EQ(Entries(map->Items[son].Fathers), (std::vector<Word>{1}));
+}
+
 TEST(Compaction, EmptyMapReportsZeros) {
     auto map = MakeEmptyMap();
     EXPECT_EQ(CompactionReportText(Compact(*map)), "共有0个节点，压缩了0个节点。");
