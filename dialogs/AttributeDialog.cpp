@@ -47,7 +47,10 @@ QPixmap UrlPicture(const QString& path) {
 }  // namespace
 
 AttributeDialog::AttributeDialog(EditorHost& owner)
-    : ButtonsOnlyDialog(owner.DialogOwner()), owner_(owner), nameColor_(kClWindowText) {
+    : ButtonsOnlyDialog(owner.DialogOwner()),
+      owner_(owner),
+      mapId_(owner.State().mapId),
+      nameColor_(kClWindowText) {
     SetUpDialog(*this, "AttributeDialog", QStringLiteral("属性"), 293, 216);
 
     ui_.nameEdit = Place(new QLineEdit(this), "nameEdit", 58, 8, 222, 21);
@@ -185,6 +188,8 @@ std::string AttributeDialog::BytesOf(const Field& field) const {
 }
 
 void AttributeDialog::OkClicked() {
+    // Another map was opened while the dialog was open: its fields were not about it.
+    if (owner_.State().mapId != mapId_) return reject();
     std::string values[4];
     for (int i = 0; i < 4; ++i) {
         values[i] = BytesOf(fields_[i]);

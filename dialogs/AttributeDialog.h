@@ -2,6 +2,8 @@
 // father-or-son choice shown) or for the selected one (its time shown).
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "dialogs/ButtonsOnlyDialog.h"
@@ -71,6 +73,7 @@ private:
 
     Ui ui_;
     EditorHost& owner_;
+    std::uint64_t mapId_;  // the map the dialog was opened on
     TColor nameColor_;
     QColor lastChosen_;  // where the colour dialog starts the next time
     Field fields_[4];    // name, attachment, parameters, note

@@ -18,6 +18,7 @@ namespace zelvane {
 PasteDialog::PasteDialog(EditorHost& owner, std::string* file, std::string relativeFolder)
     : QDialog(owner.DialogOwner()),
       owner_(owner),
+      mapId_(owner.State().mapId),
       file_(file),
       relativeFolder_(std::move(relativeFolder)) {
     SetUpDialog(*this, "PasteDialog", QStringLiteral("请选择粘贴内容"), 259, 140);
@@ -49,6 +50,8 @@ void PasteDialog::showEvent(QShowEvent* event) {
 }
 
 void PasteDialog::OkClicked() {
+    // Another map was opened while the dialog was open: its fields were not about it.
+    if (owner_.State().mapId != mapId_) return reject();
     if (file_) {
         if (!PlaceFile()) return;
     } else {

@@ -2,6 +2,8 @@
 // or a file (file mode) as a father, a son or an attachment.
 #pragma once
 
+#include <cstdint>
+
 #include <QDialog>
 #include <string>
 
@@ -42,6 +44,7 @@ private:
 
     Ui ui_;
     EditorHost& owner_;
+    std::uint64_t mapId_;  // the map the dialog was opened on
     std::string* file_;
     std::string relativeFolder_;
 };

@@ -8,18 +8,17 @@
 namespace zelvane {
 
 SignalNotifier::SignalNotifier(QObject* parent) : QObject(parent) {
-    if (!SignalPipe::Install({SIGTERM, SIGHUP, SIGINT})) {
-        SignalPipe::Uninstall();
-        return;
-    }
-    notifier_ = new QSocketNotifier(SignalPipe::ReadEnd(), QSocketNotifier::Read, this);
+    readEnd_ = SignalPipe::Open({SIGTERM, SIGHUP, SIGINT});
+    if (readEnd_ < 0) return;
+    notifier_ = new QSocketNotifier(readEnd_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
-        for (int signo : SignalPipe::TakePending()) emit received(signo);
+        for (int signo : SignalPipe::TakePending(readEnd_)) emit received(signo);
     });
 }
 
 SignalNotifier::~SignalNotifier() {
-    if (notifier_) SignalPipe::Uninstall();
+    delete notifier_;  // before its descriptor closes
+    SignalPipe::Close(readEnd_);
 }
 
 }  // namespace zelvane

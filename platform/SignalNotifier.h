@@ -12,9 +12,10 @@ class SignalNotifier : public QObject {
     Q_OBJECT
 public:
     // Catches the three signals from now on; without a pipe they keep their
-    // default action and nothing is emitted.
+    // default action and nothing is emitted. Each notifier sees every signal.
     explicit SignalNotifier(QObject* parent = nullptr);
-    ~SignalNotifier() override;  // the signals get their default action back
+    // With the last notifier gone, the signals get their default action back.
+    ~SignalNotifier() override;
     bool Active() const { return notifier_ != nullptr; }
 
 signals:
@@ -22,6 +23,7 @@ signals:
 
 private:
     QSocketNotifier* notifier_ = nullptr;
+    int readEnd_ = -1;
 };
 
 }  // namespace zelvane

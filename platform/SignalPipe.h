@@ -1,6 +1,6 @@
 // The signals that ask the program to end (SIGTERM, SIGHUP, SIGINT), turned
-// into bytes on a pipe: the handler only writes the signal's number, and the
-// event loop reads it and does the work.
+// into bytes on pipes: the handler only writes the signal's number, to the
+// pipe of every watcher, and each watcher's event loop reads its own.
 #pragma once
 
 #include <initializer_list>
@@ -10,17 +10,19 @@ namespace zelvane {
 
 class SignalPipe {
 public:
-    // Installs the handlers for `signos`; one pipe for the whole process.
-    // False when the pipe or a handler could not be set up (the signals then
-    // keep their default action).
-    static bool Install(std::initializer_list<int> signos);
-    // Restores the default action of every signal installed.
-    static void Uninstall();
+    static constexpr int kMaxWatchers = 8;
 
-    // The end the event loop watches; -1 before Install.
-    static int ReadEnd();
-    // The signals that arrived since the last call, oldest first (never blocks).
-    static std::vector<int> TakePending();
+    // A pipe of its own for one watcher, with the handlers for `signos`
+    // installed; every open pipe gets every signal. Returns its read end, -1
+    // when no pipe or handler could be set up (the signals then keep their
+    // action).
+    static int Open(std::initializer_list<int> signos);
+    // Closes that pipe; when the last one closes, the signals installed get
+    // their default action back.
+    static void Close(int readEnd);
+    // The signals that arrived on that pipe since the last call, oldest first
+    // (never blocks).
+    static std::vector<int> TakePending(int readEnd);
 };
 
 }  // namespace zelvane

@@ -69,6 +69,19 @@ std::string PrepareFirstStart(const RunPaths& paths, std::string& error) {
     }
 }
 
+RunPaths WorkingDirRunPaths() {
+    std::error_code ec;
+    const std::string here = std::filesystem::current_path(ec).string();
+    RunPaths paths;
+    paths.programDir = here;
+    paths.resourceDir = here;
+    paths.moduleDir = here;
+    paths.settingsFile = SettingsPathInWorkingDir();
+    paths.portable = true;
+    paths.dataDir = here;
+    return paths;
+}
+
 std::string StartMapPath() {
     Settings settings;
     LoadSettings(settings);

@@ -20,6 +20,10 @@ void SetApplicationIcon(QApplication& app);
 std::string StartMapPath();
 
 struct RunPaths;
+// Everything in the working directory: res/, the settings file and the
+// program's folder, as the benchmarks run the window.
+RunPaths WorkingDirRunPaths();
+
 // The same for the program as installed: the map named on the command line,
 // else the one the settings file names (relative to that file's folder).
 std::string StartMapPathFor(const RunPaths& paths, const std::string& startMap);

@@ -13,6 +13,7 @@
 
 #include "dialogs/EditorHost.h"
 #include "help/HelpWindow.h"
+#include "settings/RunPaths.h"
 #include "settings/Settings.h"
 #include "store/KnownFile.h"
 #include "store/Notifier.h"
@@ -27,18 +28,16 @@ class QToolButton;
 
 namespace zelvane {
 
-class BackupStore;
 class ButtonRow;
 class EditingCommands;
 class ElidedLabel;
 class FindListControl;
-class MapKeeper;
+struct DocumentFolders;
+class MapDocument;
 class MapPreload;
 struct PromptSaveResult;
 class QtSaveHost;
 struct RecoveryCopy;
-class RecoveryStore;
-struct RunPaths;
 class NodeGridWidget;
 class Prompts;
 class ShellLauncher;
@@ -52,9 +51,9 @@ struct MainWindowDeps {
     SoundPlayer* sound = nullptr;       // default: the sound module, loaded at the first sound
     QString programDir;                 // default: the program file's folder
     MapPreload* preload = nullptr;      // the map read ahead at start-up, if any
-    // Where run-time files and the settings are. Default: the working
-    // directory for both, and exit settings into the program's folder.
-    const RunPaths* paths = nullptr;
+    // Where run-time files and the settings are. Default: as found from the
+    // program's folder (FindRunPaths).
+    RunPaths paths;
     std::string startMap;  // a map named on the command line (native, absolute)
     std::chrono::milliseconds saveDelay{2000};  // prompt saving after the first unsaved change
 };
@@ -147,9 +146,11 @@ public:
 
     // True for a map made with New until it is saved or dropped: leaving it
     // asks whether to save it.
-    bool IsModified() const { return modified_; }
+    bool IsModified() const;
     // The map file as the window last read or wrote it.
-    const KnownFile& MapFile() const { return mapFile_; }
+    const KnownFile& MapFile() const;
+    // The open map and how it is kept.
+    MapDocument& Document() { return *doc_; }
     // The node menu while the last right press on the grid was on a node, else null.
     QMenu* PopupMenu() const { return popupMenu_; }
 
@@ -233,8 +234,16 @@ private:
     void ReportLaunchFailure(const ShellOpenResult& failure);
     // Loads the map file `fileName` (map bytes); shows what was repaired. Throws FileError.
     void LoadMapFromFile(const std::string& fileName);
+    void ShowRepairs(const LoadReport& report);
+    // The map named on the command line at start; a box says why it cannot be opened.
+    bool OpenStartMap(const std::string& fileName);
     void OpenMapFrom(const QString& path);    // empty: the file the open dialog gives
     void SetCaptionFor(const QString& name);  // "<name> - Zelvane0.91", or the title alone
+    void ShowMapCaption();                    // the open map's, as Open and New show it
+    // Another map is about to become the open one: a dialog of the map left
+    // (attributes, paste, a question) is closed unapplied. `keep`: the
+    // dialog that asked for the change.
+    void CloseMapDialogs(const QWidget* keep = nullptr);
     enum class SaveOutcome { Cancelled, No, Saved, DialogCancelled };
     SaveOutcome AskToSave(std::string& savedPath);  // the save question; throws on a failed save
     void EndApplication();
@@ -245,12 +254,12 @@ private:
     // Saves to `name` (map bytes); `checked` against what was read from it.
     // On success FileName becomes the name written and the map is no longer new.
     bool SaveWithWayOut(std::string name, bool checked);
-    bool LeaveUnsaved(const std::string& path);  // a recovery copy, and where it is
-    void LoadOtherVersion(const std::string& windowBytes);
-    static std::unique_ptr<BackupStore> DefaultBackups();
+    bool LeaveUnsaved();  // a recovery copy, and where it is
+    void LoadOtherVersion();
+    // Recovery copies and backups in the user's state and data folders.
+    static DocumentFolders DocumentFoldersOfUser();
     // Prompt saving follows the open map: its file, its recovery copy, or nothing.
-    void WireKeeping(std::chrono::milliseconds delay);
-    void KeepOpenMap();
+    void WireKeeping();
     void MapMayHaveChanged();  // after each relayout
     // No prompt save runs or starts while a command saves, loads or asks;
     // prompt saving resumes with whatever map is open when it ends.
@@ -265,10 +274,12 @@ private:
     // The recovery copies at start: true when one of them became the open map.
     bool OfferRecovery();
     bool Recover(const RecoveryCopy& copy);
-    void DropRecoveryCopy(const std::string& fileName);  // map bytes
 
     Ui ui_;
-    MapState state_;
+    // The open map; the keeper's host goes after it, once its last save is done.
+    std::unique_ptr<QtSaveHost> saveHost_;
+    std::unique_ptr<MapDocument> doc_;
+    MapState& state_;
     Settings settings_;
     std::unique_ptr<Prompts> ownPrompts_;
     std::unique_ptr<SoundPlayer> ownSound_;
@@ -279,14 +290,8 @@ private:
     bool desktopHooksReady_ = false;
     bool shownOnce_ = false;  // the bars are made and the pictures read
     MapPreload* preload_ = nullptr;
-    const RunPaths* paths_ = nullptr;
+    RunPaths paths_;
     std::string startMap_;
-    KnownFile mapFile_;
-    std::unique_ptr<BackupStore> backups_;
-    // Prompt saving; the keeper goes first, waiting for the save that runs.
-    std::unique_ptr<RecoveryStore> recovery_;
-    std::unique_ptr<QtSaveHost> saveHost_;
-    std::unique_ptr<MapKeeper> keeper_;
     bool toldKeptBoth_ = false;        // the box about a map kept beside was shown
     bool toldSaveFailed_ = false;      // the box about a failing prompt save was shown
     bool mapLeft_ = false;             // the window was closed with its map saved or dropped
@@ -295,7 +300,6 @@ private:
     QMenu* popupMenu_ = nullptr;       // chosen by the last right press on the grid
     QPointer<HelpWindow> helpWindow_;  // made at the first "说明"
     FindListControl* findList_ = nullptr;
-    bool modified_ = false;
     bool exiting_ = false;
     bool destroyed_ = false;
 };

@@ -9,6 +9,7 @@
 #include "dialogs/AppInfo.h"
 #include "dialogs/NewMapDialog.h"
 #include "dialogs/Prompts.h"
+#include "document/MapDocument.h"
 #include "platform/QtText.h"
 #include "settings/PathHelpers.h"
 #include "settings/RunPaths.h"
@@ -46,31 +47,38 @@ void MainWindow::WireCommands() {
 }
 
 MainWindow::SaveOutcome MainWindow::AskToSave(std::string& savedPath) {
-    const std::string newMapName = settings_.FileName;  // its recovery copy goes once decided
+    const std::uint64_t mapId = doc_->MapId();
     const Answer answer = prompts_->AskYesNoCancel(kSaveQuestion);
     if (quiet_) return SaveOutcome::Cancelled;  // the session ended while the box was open
+    // Another map was opened while the box was open: the answer was not about it.
+    if (doc_->MapId() != mapId) return SaveOutcome::Cancelled;
     switch (answer) {
         case Answer::Cancel:
             return SaveOutcome::Cancelled;
         case Answer::No:
-            DropRecoveryCopy(newMapName);
+            doc_->Discard();  // its recovery copy goes
             return SaveOutcome::No;
         case Answer::Yes:
             break;
     }
-    const QString chosen = prompts_->SaveFileName(GbToQString(settings_.FileName), kMapFilter);
-    if (chosen.isEmpty()) return SaveOutcome::DialogCancelled;
+    const QString chosen = prompts_->SaveFileName(GbToQString(doc_->FileName()), kMapFilter);
+    if (chosen.isEmpty() || doc_->MapId() != mapId) return SaveOutcome::DialogCancelled;
     // A failure offers a way out; staying ends the command here.
     if (!SaveWithWayOut(QStringToGb(chosen), false)) return SaveOutcome::Cancelled;
-    DropRecoveryCopy(newMapName);
-    savedPath = settings_.FileName;
+    savedPath = doc_->FileName();
     return SaveOutcome::Saved;
 }
 
 void MainWindow::NewMap() {
     NewMapDialog dialog(this);
     connect(&dialog, &NewMapDialog::NameAccepted, this,
-            [this](const QString& name) { Guarded([&] { CreateNewMap(name); }); });
+            [this, &dialog](const QString& name) {
+                Guarded([&] {
+                    // A dialog of the map left (under this one) does not outlive it.
+                    CloseMapDialogs(&dialog);
+                    CreateNewMap(name);
+                });
+            });
     connect(&dialog, &NewMapDialog::NameRefused, this,
             [this](const QString& why) { prompts_->Warning(why); });
     prompts_->RunDialog(dialog);
@@ -79,26 +87,14 @@ void MainWindow::NewMap() {
 void MainWindow::CreateNewMap(const QString& name) {
     const KeepingPause pause = PauseKeeping();
     // A map loaded from a file is saved first, as Open does; staying keeps it.
-    if (!modified_ && !LeaveMap()) return;
-    TNodes& nodes = state_.Nodes();
-    for (int i = 1; i <= kMaxNodes; ++i) nodes.Items[i] = nodes.Items[0];
-    ResetHistory(state_.history);
-    nodes.Items[1].Time = NowAsDays();
-    nodes.Items[1].Name = QStringToGb(name);
-    nodes.Count = 1;
-    nodes.Root = 1;
-    state_.CopiedNode = 0;  // it named a node of the map left
-    state_.undo.Clear();
-    ForgetRecentNodes(state_);
-    mapFile_ = {};
-    modified_ = true;
-    settings_.FileName = QStringToGb(name) + ".zelv";
-    // Installed, the map is remembered by its full path, so that a start
-    // from any folder finds it again.
-    if (paths_)
-        settings_.FileName = AbsoluteMapPath(settings_.FileName, QDir::currentPath().toStdString());
+    if (!doc_->IsNew() && !LeaveMap()) return;
+    // The map is remembered by its full path, so that a start from any
+    // folder finds it again.
+    const std::string fileName = AbsoluteMapPath(QStringToGb(name) + ".zelv",
+                                                 QDir::currentPath().toStdString());
+    doc_->MakeNew(fileName, QStringToGb(name), NowAsDays());
     ShowInCentre(state_, 1, *this);
-    SetCaptionFor(name + QStringLiteral(".zelv"));  // the file's name, not where it will be
+    ShowMapCaption();
 }
 
 void MainWindow::OpenMap() { OpenMapFrom({}); }
@@ -111,44 +107,30 @@ void MainWindow::OpenMapPath(const QString& path) {
 // file chosen in the open dialog when it is empty, is opened.
 void MainWindow::OpenMapFrom(const QString& path) {
     const KeepingPause pause = PauseKeeping();
-    bool answeredNo = false;
-    if (!settings_.FileName.empty()) {
-        if (!modified_) {
+    // A dialog of the map left (attributes, paste, a question) does not outlive it.
+    CloseMapDialogs();
+    const std::uint64_t mapId = doc_->MapId();
+    if (doc_->HasMap()) {
+        if (!doc_->IsNew()) {
             if (!LeaveMap()) return;
         } else {
             std::string savedPath;
-            switch (AskToSave(savedPath)) {
-                case SaveOutcome::Cancelled:
-                    return;
-                case SaveOutcome::Saved:
-                    settings_.FileName = savedPath;
-                    modified_ = false;
-                    break;
-                case SaveOutcome::No:
-                    answeredNo = true;
-                    break;
-                case SaveOutcome::DialogCancelled:
-                    break;
-            }
+            if (AskToSave(savedPath) == SaveOutcome::Cancelled) return;
         }
     }
     const QString chosen = path.isEmpty() ? prompts_->OpenFileName(kMapFilter) : path;
-    if (chosen.isEmpty()) return;
-    const std::string fileName = QStringToGb(chosen);
-    LoadMapFromFile(fileName);  // on error the open map stays as it was
-    settings_.FileName = fileName;
-    if (answeredNo) modified_ = false;
+    // Another map was opened while the open dialog was shown: it stays.
+    if (chosen.isEmpty() || doc_->MapId() != mapId) return;
+    LoadMapFromFile(QStringToGb(chosen));  // on error the open map stays as it was
     ShowInCentre(state_, state_.Nodes().Root, *this);
-    SetCaptionFor(GbToQString(FileTitle(settings_.FileName)));
+    ShowMapCaption();
 }
 
 void MainWindow::ExitProgram() {
     const KeepingPause pause = PauseKeeping();
-    if (modified_) {
+    if (doc_->IsNew()) {
         std::string savedPath;
-        const SaveOutcome outcome = AskToSave(savedPath);
-        if (outcome == SaveOutcome::Cancelled) return;
-        if (outcome == SaveOutcome::Saved) settings_.FileName = savedPath;
+        if (AskToSave(savedPath) == SaveOutcome::Cancelled) return;
     } else if (!LeaveMap()) {
         return;
     }

@@ -17,7 +17,7 @@
 #include "shell/MainHotKey.h"
 #include "shell/MainWindow.h"
 #include "store/FileError.h"
-#include "store/MapKeeper.h"
+#include "document/MapDocument.h"
 #include "store/SessionNotice.h"
 #include "view/Navigation.h"
 
@@ -44,47 +44,44 @@ void Complain(const char* what, const std::string& why) {
 
 }  // namespace
 
-void MainWindow::WireKeeping(std::chrono::milliseconds delay) {
-    recovery_ = std::make_unique<RecoveryStore>(ProgramFolderIn(XdgStateHome()) + "/recovery");
-    saveHost_ = std::make_unique<QtSaveHost>();
-    keeper_ = std::make_unique<MapKeeper>(*saveHost_, *recovery_, backups_.get(), delay);
-    saveHost_->onWake = [this] { keeper_->Saver().Tick(state_.Nodes()); };
-    keeper_->Saver().onResult = [this](const PromptSaveResult& r) { PromptSaved(r); };
+DocumentFolders MainWindow::DocumentFoldersOfUser() {
+    return {ProgramFolderIn(XdgStateHome()) + "/recovery",
+            ProgramFolderIn(XdgDataHome()) + "/backups"};
 }
 
-void MainWindow::KeepOpenMap() {
-    if (settings_.FileName.empty()) return keeper_->KeepNothing();
-    const std::string path = ToNativePath(settings_.FileName);
-    if (modified_) return keeper_->KeepAsRecovery(path, settings_.FileName);
-    keeper_->Saver().WaitIdle();
-    if (mapFile_.path != path) mapFile_ = KnownFile{path, {}, 0};  // never read from there
-    keeper_->KeepInFile(mapFile_, settings_.FileName);
+void MainWindow::WireKeeping() {
+    saveHost_->onWake = [this] { doc_->Tick(); };
+    doc_->onPromptSaved = [this](const PromptSaveResult& r) { PromptSaved(r); };
+    doc_->onFileNameChanged = [this] { settings_.FileName = doc_->FileName(); };
 }
+
+bool MainWindow::IsModified() const { return doc_->IsNew(); }
+
+const KnownFile& MainWindow::MapFile() const { return doc_->File(); }
 
 void MainWindow::MapMayHaveChanged() {
-    if (keeper_ && !quiet_) keeper_->Saver().MarkChanged();
+    if (!quiet_) doc_->Changed();
 }
 
 MainWindow::KeepingPause MainWindow::PauseKeeping() {
-    keeper_->KeepNothing();  // waits for the save that runs
+    doc_->PauseKeeping();  // waits for the save that runs
     return {this};
 }
 
 MainWindow::KeepingPause::~KeepingPause() {
     if (window->mapLeft_ || window->quiet_) return;
-    window->KeepOpenMap();
     // Whatever the command left unsaved is saved again; an unchanged map is not written.
-    window->MapMayHaveChanged();
+    window->doc_->ResumeKeeping();
 }
 
 void MainWindow::PromptSaved(const PromptSaveResult& result) {
     QString text;
     bool* told = nullptr;
     if (!result.keptBesidePath.empty()) {
-        const std::string original = ToNativePath(settings_.FileName);
-        settings_.FileName = FromNativePath(result.keptBesidePath);
+        // The document follows the map to the copy beside once this returns.
+        const std::string original = ToNativePath(doc_->FileName());
         if (quiet_) return;  // the session ends: nothing more on the screen
-        SetCaptionFor(GbToQString(FileTitle(settings_.FileName)));
+        SetCaptionFor(GbToQString(FileTitle(FromNativePath(result.keptBesidePath))));
         text = KeptBesideText(original, result.keptBesidePath);
         told = &toldKeptBoth_;
     } else if (!result.ok && !quiet_) {
@@ -105,11 +102,9 @@ void MainWindow::PromptSaved(const PromptSaveResult& result) {
 
 void MainWindow::SaveQuietly() {
     using Where = QuietSaveResult::Where;
-    KeepOpenMap();  // a command that waits for an answer may have paused prompt saving
-    const QuietSaveResult result = keeper_->SaveQuietly(state_.Nodes());
+    const std::string original = ToNativePath(doc_->FileName());
+    const QuietSaveResult result = doc_->SaveQuietly();  // the settings follow a map kept beside
     if (result.where == Where::Beside) {
-        const std::string original = ToNativePath(settings_.FileName);
-        settings_.FileName = FromNativePath(result.path);
         try {  // said at the next start
             LeaveNotice(NoticePath(), KeptBesideText(original, result.path).toStdString());
         } catch (const std::exception& e) {
@@ -134,11 +129,7 @@ void MainWindow::EndSession(bool displayGone) {
     destroyed_ = true;
     if (!displayGone) UnregisterMainHotKey(*this);
     try {
-        if (paths_) {
-            SaveExitSettingsTo(settings_, paths_->settingsFile);
-        } else {
-            SaveExitSettings(settings_, ProgramDir().toStdString());
-        }
+        SaveExitSettingsTo(settings_, paths_.settingsFile);
     } catch (const std::exception& e) {
         Complain("the settings could not be written", e.what());
     }
@@ -149,12 +140,11 @@ void MainWindow::SaveForSessionManager() {
     quiet_ = true;
     SaveQuietly();
     try {
-        if (paths_) SaveExitSettingsTo(settings_, paths_->settingsFile);
+        SaveExitSettingsTo(settings_, paths_.settingsFile);
     } catch (const std::exception& e) {
         Complain("the settings could not be written", e.what());
     }
     quiet_ = false;
-    KeepOpenMap();  // the map may live beside its file now
 }
 
 void MainWindow::ShowNoticeLeft() {
@@ -165,7 +155,7 @@ void MainWindow::ShowNoticeLeft() {
 }
 
 bool MainWindow::OfferRecovery() {
-    for (const RecoveryCopy& copy : recovery_->Offers()) {
+    for (const RecoveryCopy& copy : doc_->RecoveryOffers()) {
         const QString when = QDateTime::fromMSecsSinceEpoch(copy.savedAtNs / 1000000)
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const QString text =
@@ -179,39 +169,21 @@ bool MainWindow::OfferRecovery() {
         const int choice = prompts_->Choose(
             kRecoveryCaption, text, {QStringLiteral("恢复(&R)"), QStringLiteral("放弃(&D)")});
         if (choice == 0 && Recover(copy)) return true;
-        if (choice == 1) Guarded([&] { recovery_->Remove(copy.info.path); });
+        if (choice == 1) {
+            Guarded([&] { doc_->DeclineRecovery(copy); });
+        } else {
+            doc_->PostponeRecovery(copy);  // asked again at the next start
+        }
     }
     return false;
 }
 
 bool MainWindow::Recover(const RecoveryCopy& copy) {
-    const std::string& path = copy.info.path;
-    const std::string name = AbsoluteMapPath(ToNativePath(copy.info.name)) == path
-                                 ? copy.info.name
-                                 : FromNativePath(path);
-    bool madeByNew = copy.info.madeByNew;
-    KnownFile onDisk{path, {}, 0};
-    if (!madeByNew && QFile::exists(Native(path))) {
-        // The copy replaces the file's version, which is checked and backed up as usual.
-        auto scratch = MakeEmptyMap();
-        if (!Guarded([&] { LoadMapFile(*scratch, path, nullptr, &onDisk); })) madeByNew = true;
-    }
-    if (!Guarded([&] { LoadMap(state_, copy.copyPath); })) return false;
-    mapFile_ = onDisk;
-    modified_ = madeByNew;
-    settings_.FileName = name;
+    if (!Guarded([&] { doc_->Recover(copy); })) return false;
     ShowInCentre(state_, state_.Nodes().Root, *this);
-    SetCaptionFor(madeByNew ? QFileInfo(GbToQString(name)).fileName() : GbToQString(FileTitle(name)));
+    ShowMapCaption();
     ShowStatus(QStringLiteral("已恢复未保存的地图。"));
     return true;
-}
-
-void MainWindow::DropRecoveryCopy(const std::string& fileName) {
-    if (quiet_) return;  // the end of the session has just kept it
-    const std::string path = AbsoluteMapPath(ToNativePath(fileName));
-    Guarded([&] {
-        if (recovery_->Has(path)) recovery_->Remove(path);
-    });
 }
 
 }  // namespace zelvane

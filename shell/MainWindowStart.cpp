@@ -1,6 +1,8 @@
 // Start-up, the close query and shutdown of the main window.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,6 +13,7 @@
 
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
+#include "document/MapDocument.h"
 #include "grid/NodeGridWidget.h"
 #include "platform/QtSaveHost.h"
 #include "platform/QtText.h"
@@ -22,9 +25,7 @@
 #include "shell/MainHotKey.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
-#include "store/BackupStore.h"
 #include "store/MapFile.h"
-#include "store/MapKeeper.h"
 #include "store/MapPreload.h"
 #include "view/Navigation.h"
 
@@ -59,13 +60,10 @@ QPixmap Sharper(const QPixmap& picture, const QString& relativePath) {
 MainWindow::~MainWindow() { ShutDown(); }
 
 QString MainWindow::ResourceFile(const QString& relative) const {
-    if (!paths_) return relative;  // the working directory, as tests set it up
-    return QString::fromStdString(paths_->resourceDir) + u'/' + relative;
+    return QString::fromStdString(paths_.resourceDir) + u'/' + relative;
 }
 
-std::string MainWindow::SettingsFile() const {
-    return paths_ ? paths_->settingsFile : SettingsPathInWorkingDir();
-}
+std::string MainWindow::SettingsFile() const { return paths_.settingsFile; }
 
 QString MainWindow::ProgramDir() const {
     return programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_;
@@ -90,11 +88,9 @@ void MainWindow::LoadPictures() {
 
 void MainWindow::StartUp() {
     Guarded([this] { LoadSettings(settings_, SettingsFile()); });
-    if (paths_) {
-        // A relative map path names a file beside the settings file.
-        settings_.FileName = AbsoluteMapPath(settings_.FileName, FolderOf(paths_->settingsFile));
-        if (!startMap_.empty()) settings_.FileName = FromNativePath(startMap_);
-    }
+    // A relative map path names a file beside the settings file.
+    settings_.FileName = AbsoluteMapPath(settings_.FileName, FolderOf(paths_.settingsFile));
+    const std::string remembered = settings_.FileName;
     // Neither shows in the first frame, and both wait on the desktop (the
     // tray's owner, the X server, the portal): they come once the window is
     // on the screen.
@@ -108,24 +104,49 @@ void MainWindow::StartUp() {
     PlaceGrid();
     ShowNoticeLeft();
     if (OfferRecovery()) {
-        KeepOpenMap();
         MapMayHaveChanged();  // the recovered map is not in its file yet
         return;
     }
-    if (!settings_.FileName.empty() &&
-        QFileInfo(QString::fromStdString(ToNativePath(settings_.FileName))).isFile()) {
-        const bool loaded = Guarded([this] { LoadMapFromFile(settings_.FileName); });
-        if (loaded) {
+    // The map named on the command line; when it cannot be opened, a box says
+    // why and the remembered map opens instead.
+    if (!startMap_.empty() && OpenStartMap(FromNativePath(startMap_))) return;
+    if (!remembered.empty() &&
+        QFileInfo(QString::fromStdString(ToNativePath(remembered))).isFile()) {
+        if (Guarded([&] { LoadMapFromFile(remembered); })) {
             ShowInCentre(state_, state_.Nodes().Root, *this);
-            SetCaptionFor(GbToQString(FileTitle(settings_.FileName)));
-            KeepOpenMap();
+            ShowMapCaption();
             return;
         }
     }
     // Missing or unreadable: start without a map.
+    doc_->Close();
     settings_.FileName.clear();
     SetCaptionFor({});
-    KeepOpenMap();
+}
+
+bool MainWindow::OpenStartMap(const std::string& fileName) {
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(ToNativePath(fileName)));
+    const QFileInfo info(shown);
+    QString reason;
+    if (!info.exists()) {
+        reason = QStringLiteral("文件不存在");
+    } else if (info.isDir()) {
+        reason = QStringLiteral("这是一个文件夹，不是地图文件");
+    } else if (!info.isFile()) {
+        reason = QStringLiteral("这不是普通文件");
+    } else {
+        try {
+            LoadMapFromFile(fileName);
+            ShowInCentre(state_, state_.Nodes().Root, *this);
+            ShowMapCaption();
+            return true;
+        } catch (const std::exception& e) {
+            reason = info.isReadable() ? QString::fromUtf8(e.what())
+                                       : QStringLiteral("没有读取它的权限");
+        }
+    }
+    prompts_->Error(QStringLiteral("无法打开地图“%1”：%2").arg(shown, reason));
+    return false;
 }
 
 // The pictures and the bars' text are not needed for the window's size: they
@@ -143,12 +164,11 @@ void MainWindow::setVisible(bool visible) {
 
 void MainWindow::LoadMapFromFile(const std::string& fileName) {
     LoadReport report;
-    const std::string path = ToNativePath(fileName);
-    if (auto nodes = preload_ ? preload_->Take(path, &report, &mapFile_) : nullptr) {
-        AdoptMap(state_, std::move(nodes));
-    } else {
-        LoadMap(state_, path, &report, &mapFile_);
-    }
+    doc_->Open(fileName, &report, preload_);
+    ShowRepairs(report);
+}
+
+void MainWindow::ShowRepairs(const LoadReport& report) {
     if (report.repairs.empty()) return;
     QStringList lines;
     for (const std::string& repair : report.repairs) lines << QString::fromStdString(repair);
@@ -157,6 +177,23 @@ void MainWindow::LoadMapFromFile(const std::string& fileName) {
 
 void MainWindow::SetCaptionFor(const QString& name) {
     setWindowTitle(name.isEmpty() ? kAppTitle : name + kCaptionSeparator + kAppTitle);
+}
+
+void MainWindow::ShowMapCaption() {
+    const std::string& name = doc_->FileName();
+    if (name.empty()) return SetCaptionFor({});
+    // A new map by its file's name with the extension, a saved one by its title.
+    if (doc_->IsNew()) return SetCaptionFor(GbToQString(name.substr(name.rfind('/') + 1)));
+    SetCaptionFor(GbToQString(FileTitle(name)));
+}
+
+void MainWindow::CloseMapDialogs(const QWidget* keep) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (!dialog || dialog == keep || !dialog->isVisible()) continue;
+        if (dialog->parentWidget() == nullptr || dialog->parentWidget()->window() != this) continue;
+        dialog->reject();
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -168,11 +205,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::ConfirmClose() {
-    if (settings_.FileName.empty()) return mapLeft_ = true;
+    if (!doc_->HasMap()) return mapLeft_ = true;
     const KeepingPause pause = PauseKeeping();
     bool mayClose = false;  // stays false when the user stays: nothing is lost
     Guarded([&] {
-        if (!modified_) {
+        if (!doc_->IsNew()) {
             mayClose = LeaveMap();
             return;
         }
@@ -188,11 +225,7 @@ void MainWindow::ShutDown() {
     if (destroyed_) return;
     destroyed_ = true;
     UnregisterMainHotKey(*this);
-    if (paths_) {
-        Guarded([&] { SaveExitSettingsTo(settings_, paths_->settingsFile); });
-        return;
-    }
-    Guarded([&] { SaveExitSettings(settings_, ProgramDir().toStdString()); });
+    Guarded([&] { SaveExitSettingsTo(settings_, paths_.settingsFile); });
 }
 
 }  // namespace zelvane

@@ -21,8 +21,7 @@
 #include "shell/ElidedLabel.h"
 #include "shell/MainWindow.h"
 #include "shell/TopBarLayout.h"
-#include "store/BackupStore.h"
-#include "store/MapKeeper.h"
+#include "document/MapDocument.h"
 
 namespace zelvane {
 namespace {
@@ -52,22 +51,25 @@ QToolButton* AddButton(ButtonRow* bar, const QString& name, const QString& capti
 
 MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
     : QWidget(parent),
+      saveHost_(std::make_unique<QtSaveHost>()),
+      doc_(std::make_unique<MapDocument>(*saveHost_, DocumentFoldersOfUser(), deps.saveDelay)),
+      state_(doc_->State()),
       prompts_(deps.prompts),
       launcher_(deps.launcher),
       sound_(deps.sound),
       programDir_(deps.programDir),
       preload_(deps.preload),
-      paths_(deps.paths),
-      startMap_(deps.startMap),
-      backups_(DefaultBackups()) {
+      paths_(deps.paths.settingsFile.empty() ? FindRunPaths(ProgramDir().toStdString())
+                                             : deps.paths),
+      startMap_(deps.startMap) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kAppTitle);
     if (!prompts_) prompts_ = (ownPrompts_ = std::make_unique<QtPrompts>(this)).get();
     if (!sound_) {
-        const QString modules = paths_ ? QString::fromStdString(paths_->moduleDir) : QString();
+        const QString modules = QString::fromStdString(paths_.moduleDir);
         sound_ = (ownSound_ = std::make_unique<LazySoundPlayer>(modules)).get();
     }
-    WireKeeping(deps.saveDelay);
+    WireKeeping();
     resize(775, 540);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);

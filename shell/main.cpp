@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     if (!first && HandOverToRunningInstance(socket, line.map)) return 0;  // its window comes forward
 
     std::string firstStartError;
-    if (first && line.map.empty()) PrepareFirstStart(paths, firstStartError);
+    // Also when a map is named: should it not open, the sample is there to fall back on.
+    if (first) PrepareFirstStart(paths, firstStartError);
     // Work that needs no window, done on other threads while Qt starts. The
     // map is read once the fonts are loaded, which are needed first: at the
     // same time, the two threads would slow the application object down.
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
     SetUpApplication(app);
     MainWindowDeps deps;
     deps.preload = &preload;
-    deps.paths = &paths;
+    deps.paths = paths;
     deps.startMap = line.map;
     MainWindow form(deps);
     form.StartUp();

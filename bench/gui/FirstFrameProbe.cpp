@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     phase("setup");
     zelvane::MainWindowDeps deps;
     deps.preload = &preload;
+    deps.paths = zelvane::WorkingDirRunPaths();
     zelvane::MainWindow form(deps);
     phase("window");
     form.StartUp();

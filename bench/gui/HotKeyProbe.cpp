@@ -92,7 +92,9 @@ int main(int argc, char** argv) {
     int qargc = 1;
     QApplication app(qargc, argv);
     zelvane::SetUpApplication(app);
-    zelvane::MainWindow form;
+    zelvane::MainWindowDeps deps;
+    deps.paths = zelvane::WorkingDirRunPaths();
+    zelvane::MainWindow form(deps);
     form.StartUp();
     form.show();
     Display* x = XOpenDisplay(nullptr);

@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include "platform/LazySoundPlayer.h"
+#include "shell/AppSetup.h"
 #include "shell/MainWindow.h"
 #include "tools/MapGenerator.h"
 #include "view/Navigation.h"
@@ -22,6 +23,7 @@ MainWindow& Form() {
         static LazySoundPlayer player(QStringLiteral(ZELVANE_SOUND_MODULE_DIR));
         MainWindowDeps deps;
         deps.sound = &player;
+        deps.paths = WorkingDirRunPaths();
         auto* f = new MainWindow(deps);
         f->State().nodes = MakeRandomMap({});
         f->show();

@@ -64,6 +64,7 @@ Figures Run(bool saving, const std::string& mapPath) {
     MainWindowDeps deps;
     deps.sound = &silent;
     deps.programDir = QDir::currentPath();
+    deps.paths = WorkingDirRunPaths();
     deps.saveDelay = saving ? std::chrono::milliseconds(2s) : std::chrono::milliseconds(24h);
     MainWindow form(deps);
     form.StartUp();

@@ -15,6 +15,12 @@
 #       replaced               (another program replaces the file while the window is
 #                               open; the next prompt save keeps its version and saves
 #                               the window's map beside it, and says so once)
+#       synced-after-save      (two clicks saved by prompt saving, then a sync client
+#                               renames its version into place, then SIGTERM: the
+#                               clicks are kept beside it, and the next start says so)
+#       bad-start-map          (a first start with a missing map on the command line:
+#                               a box names it, the sample map is made and opens, and
+#                               stays remembered)
 # Screenshots go to $SCREENSHOTS when it is set.
 set -euo pipefail
 program_dir=$(cd "$1" && pwd)
@@ -181,6 +187,53 @@ case $CASE in
     wait_end 10
     cmp -s e2e.zelv "$work/other.zelv" || fail "the end of the session overwrote the other version"
     echo "ok (replaced): '$beside' holds the window's map, e2e.zelv the other program's"
+    ;;
+  synced-after-save)
+    start_program
+    open_window 'e2e - Zelvane0.91'
+    two_clicks
+    for _ in $(seq 50); do [ "$(sons e2e.zelv)" = "$expected" ] && break; sleep 0.1; done
+    [ "$(sons e2e.zelv)" = "$expected" ] || fail "prompt saving did not write the clicks"
+    "$map_tool" generate "$work/other.zelv" --count 30 --seed 7 >/dev/null
+    cp "$work/other.zelv" .e2e.zelv.sync && mv .e2e.zelv.sync e2e.zelv
+    kill -TERM "$app"
+    wait_end 10
+    [ "$status" = 0 ] || fail "exit status $status"
+    cmp -s e2e.zelv "$work/other.zelv" || fail "the sync client's version was overwritten"
+    beside=$(ls e2e\ \(冲突\ *\).zelv 2>/dev/null | head -1)
+    [ -n "$beside" ] || fail "the clicks are in no file: $(ls)"
+    [ "$(sons "$beside")" = "$expected" ] || fail "the copy beside does not hold the clicks"
+    start_program
+    box=$(find_window '^自动保存$')
+    [ -n "$box" ] || fail "the next start does not say where the map went"
+    sleep 0.3
+    shot told
+    echo "ok ($CASE): '$beside' holds the clicks, e2e.zelv the sync client's map"
+    ;;
+  bad-start-map)
+    # A first start: no settings anywhere.
+    rm -f zelvane.ini
+    export HOME=$work/home XDG_CONFIG_HOME=$work/config
+    mkdir -p "$HOME"
+    ./zelvane "$work/不在.zelv" >>"$work/log" 2>&1 &
+    app=$!
+    pids+=($app)
+    box=$(find_window '^Zelvane$')
+    [ -n "$box" ] || fail "no box about the map that is not there"
+    sleep 0.5
+    shot box
+    xdotool windowactivate --sync "$box" key --clearmodifiers Return >/dev/null 2>&1 || true
+    shopt -s nullglob
+    sample=("$XDG_DATA_HOME"/zelvane/*.zelv)
+    shopt -u nullglob
+    [ ${#sample[@]} = 1 ] || fail "no sample map made on the first start: $(ls -R "$XDG_DATA_HOME")"
+    title=$(basename "${sample[0]}" .zelv)
+    open_window "^$title - Zelvane0.91$"
+    kill -TERM "$app"
+    wait_end 10
+    iconv -f GB18030 -t UTF-8 "$XDG_CONFIG_HOME/zelvane/zelvane.ini" | grep -q "${sample[0]}" \
+      || fail "the sample map is not remembered: $(iconv -f GB18030 -t UTF-8 "$XDG_CONFIG_HOME/zelvane/zelvane.ini")"
+    echo "ok ($CASE): box shown, sample '$title' made, opened and remembered"
     ;;
   *) fail "unknown case $CASE" ;;
 esac

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "dialogs/AboutDialog.h"
+#include "dialogs/AttributeDialog.h"
 #include "dialogs/NewMapDialog.h"
 #include "help/BuildInfo.h"
 #include "help/HelpWindow.h"
@@ -40,7 +41,7 @@ void PrepareMap(const WorkDir& dir) {
 
 Settings ExitSettings(const WorkDir& dir) {
     Settings s;
-    LoadSettings(s, dir.Native("program/zelvane.ini"));
+    LoadSettings(s, dir.Native("zelvane.ini"));
     return s;
 }
 
@@ -78,6 +79,41 @@ private slots:
             QVERIFY(r.form->Config().FileName.empty());
             QCOMPARE(r.form->windowTitle(), QString("Zelvane0.91"));
         }
+    }
+
+    // A map named on the command line that cannot be opened: a box names it
+    // and says why, and the remembered map opens and stays remembered.
+    void startWithABadMapOnTheCommandLine_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "gone.zelv" << "文件不存在";
+        QTest::newRow("a folder") << "folder.zelv" << "文件夹";
+        QTest::newRow("not a map") << "bad.zelv" << "bad.zelv";
+        QTest::newRow("unreadable") << "locked.zelv" << "权限";
+    }
+    void startWithABadMapOnTheCommandLine() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        WorkDir dir;
+        PrepareMap(dir);
+        QDir().mkpath(dir.Path("folder.zelv"));
+        for (const char* file : {"bad.zelv", "locked.zelv"}) {
+            QFile f(dir.Path(file));
+            f.open(QIODevice::WriteOnly);
+            f.write("not a map");
+        }
+        QFile::setPermissions(dir.Path("locked.zelv"), QFileDevice::WriteOwner);
+        if (name == "locked.zelv" && QFile(dir.Path(name)).open(QIODevice::ReadOnly))
+            QSKIP("this user reads files whatever their mode");
+        FormRig r(dir, true, nullptr, std::chrono::hours(1), dir.Native(name));
+        QCOMPARE(r.prompts.errors.size(), 1);
+        QVERIFY2(r.prompts.errors[0].contains(dir.Path(name)), qPrintable(r.prompts.errors[0]));
+        QVERIFY2(r.prompts.errors[0].contains(reason), qPrintable(r.prompts.errors[0]));
+        QCOMPARE(r.Nodes().Count, Word(3));
+        QCOMPARE(r.form->windowTitle(), QString("m - Zelvane0.91"));
+        QVERIFY(r.form->close());
+        r.form->ShutDown();
+        QCOMPARE(ExitSettings(dir).FileName, dir.Native("m.zelv"));
     }
 
     void startWithDamagedMap() {
@@ -153,7 +189,7 @@ private slots:
         auto saved = Load(dir.Native("m.zelv"));
         QCOMPARE(Entries(saved->Items[1].Sons), (std::vector<Word>{3, 2}));
         r.form->ShutDown();
-        QCOMPARE(ExitSettings(dir).FileName, std::string("m.zelv"));
+        QCOMPARE(ExitSettings(dir).FileName, dir.Native("m.zelv"));
     }
 
     void closeWithNewMap_data() {
@@ -183,7 +219,8 @@ private slots:
         if (!saveName.isEmpty()) r.prompts.saveNames = {dir.Path(saveName)};
         QCOMPARE(r.form->close(), closes);
         QCOMPARE(r.prompts.questions, QStringList{"保存当前文件？"});
-        if (answer == int(Answer::Yes)) QCOMPARE(r.prompts.saveProposals, QStringList{"abc.zelv"});
+        if (answer == int(Answer::Yes))
+            QCOMPARE(r.prompts.saveProposals, QStringList{dir.Path("abc.zelv")});
         QCOMPARE(QFile::exists(dir.Path("kept.zelv")), saved);
         QVERIFY(!QFile::exists(dir.Path("abc.zelv")));
         if (saved) {
@@ -277,6 +314,46 @@ private slots:
         QVERIFY(!r.form->IsModified());
         QCOMPARE(r.form->windowTitle(), QString("m - Zelvane0.91"));
         QCOMPARE(r.prompts.questions.size(), 4);
+    }
+
+    // Another map opened (by another start of the program, New from the tray)
+    // while the attribute dialog of the open map is up: the dialog closes, and
+    // neither its fields nor an undo entry reach the other map.
+    void aDialogNeverOutlivesItsMap_data() {
+        QTest::addColumn<bool>("byNew");
+        QTest::newRow("another map opened") << false;
+        QTest::newRow("a new map made") << true;
+    }
+    void aDialogNeverOutlivesItsMap() {
+        QFETCH(bool, byNew);
+        WorkDir dir;
+        PrepareMap(dir);
+        SaveMap(*MakeMap(4, {{1, 2}, {1, 3}, {1, 4}}), dir.Native("other.zelv"));
+        FormRig r(dir);
+        r.Grid().SelNode = 2;
+        bool closed = false;
+        r.prompts.onDialog = [&](QDialog& d) {
+            if (dynamic_cast<NewMapDialog*>(&d)) return TypeName("fresh")(d);
+            auto& dialog = dynamic_cast<AttributeDialog&>(d);
+            dialog.show();
+            dialog.Controls().nameEdit->setText("typed for m");
+            if (byNew) {
+                r.form->Controls().newMapAction->trigger();  // from the tray's menu
+            } else {
+                r.form->OpenMapPath(dir.Path("other.zelv"));
+            }
+            closed = !dialog.isVisible() && dialog.result() == QDialog::Rejected;
+            dialog.Controls().okButton->click();  // too late: pressed as it closed
+        };
+        r.form->Controls().editAttributesAction->trigger();
+        QVERIFY(closed);
+        const QByteArray other = Bytes(SerializeMap(r.Nodes(), "x"));
+        for (int i = 1; i <= r.Nodes().Count; ++i)
+            QVERIFY(r.Nodes().Items[i].Name != "typed for m");
+        QVERIFY(!r.form->State().undo.CanUndo());
+        r.form->Controls().undoAction->trigger();
+        QCOMPARE(Bytes(SerializeMap(r.Nodes(), "x")), other);
+        QCOMPARE(Load(dir.Native("m.zelv"))->Items[2].Name, std::string("N2"));
     }
 
     void exitBranches() {

@@ -42,6 +42,7 @@ MainWindowDeps WithPrompts(const WorkDir& dir, ScriptedPrompts& prompts) {
     MainWindowDeps deps;
     deps.prompts = &prompts;
     deps.programDir = dir.Path("program");
+    deps.paths = dir.Paths();
     return deps;
 }
 

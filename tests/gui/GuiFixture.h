@@ -23,6 +23,7 @@
 #include "grid/NodeGridWidget.h"
 #include "platform/ShellOpen.h"
 #include "platform/SoundPlayer.h"
+#include "settings/RunPaths.h"
 #include "shell/ElidedLabel.h"
 #include "shell/MainWindow.h"
 #include "store/MapFile.h"
@@ -153,6 +154,18 @@ public:
     QString Path(const QString& name) const { return dir_.filePath(name); }
     std::string Native(const QString& name) const { return Path(name).toStdString(); }
 
+    // The program's folders, all in this one: res/ and zelvane.ini here, the
+    // program file in program/.
+    RunPaths Paths() const {
+        RunPaths paths;
+        paths.programDir = Native(QStringLiteral("program"));
+        paths.resourceDir = dir_.path().toStdString();
+        paths.settingsFile = Native(QStringLiteral("zelvane.ini"));
+        paths.portable = true;
+        paths.dataDir = Native(QStringLiteral("data"));
+        return paths;
+    }
+
     // zelvane.ini in the working folder; `body` in UTF-8, stored as the file's GB18030.
     void WriteIni(const std::string& body) const {
         QFile f(Path(QStringLiteral("zelvane.ini")));
@@ -174,15 +187,19 @@ struct FormRig {
     std::unique_ptr<MainWindow> form;
 
     // Prompt saving waits `saveDelay` after a change: by default longer than any test.
+    // `startMap`: a map named on the command line (native path).
     explicit FormRig(const WorkDir& dir, bool start = true, MapPreload* preload = nullptr,
-                     std::chrono::milliseconds saveDelay = std::chrono::hours(1)) {
+                     std::chrono::milliseconds saveDelay = std::chrono::hours(1),
+                     const std::string& startMap = {}) {
         MainWindowDeps deps;
+        deps.startMap = startMap;
         deps.saveDelay = saveDelay;
         deps.preload = preload;
         deps.prompts = &prompts;
         deps.launcher = &launcher;
         deps.sound = &sound;
         deps.programDir = dir.Path(QStringLiteral("program"));
+        deps.paths = dir.Paths();
         QDir().mkpath(deps.programDir);
         form = std::make_unique<MainWindow>(deps);
         if (start) Start();

@@ -164,8 +164,8 @@ private slots:
             QVERIFY(r.form->close());  // asks nothing after the end
             QVERIFY(r.prompts.choiceTexts.isEmpty());
         }
-        // The exit settings were written: the program's folder holds them.
-        QVERIFY(Bytes(dir.Path("program/zelvane.ini")).contains("m.zelv"));
+        // The exit settings were written.
+        QVERIFY(Bytes(dir.Path("zelvane.ini")).contains("m.zelv"));
         {
             FormRig r(dir);
             MakeNewMap(r, "fresh");
@@ -188,10 +188,7 @@ private slots:
         QCOMPARE(beside.size(), 1);
         QCOMPARE(Bytes(beside[0]), WindowBytes(r));
         // The next start opens the map the window held, and says why.
-        QVERIFY(Bytes(dir.Path("program/zelvane.ini")).contains("(\xb3\xe5\xcd\xbb "));  // 冲突
-        QFile::copy(dir.Path("program/zelvane.ini"), dir.Path("zelvane.ini.new"));
-        QFile::remove(dir.Path("zelvane.ini"));
-        QFile::rename(dir.Path("zelvane.ini.new"), dir.Path("zelvane.ini"));
+        QVERIFY(Bytes(dir.Path("zelvane.ini")).contains("(\xb3\xe5\xcd\xbb "));  // 冲突
         for (int start = 0; start < 2; ++start) {
             FormRig next(dir);
             QCOMPARE(WindowBytes(next), Bytes(beside[0]));
@@ -254,6 +251,61 @@ private slots:
             QCOMPARE(r.Nodes().Count, Word(3));  // the remembered map
             QCOMPARE(RecoveryCopies(dir).size(), choice == 1 ? 0 : 1);
         }
+    }
+
+    // "Ask again next start" on the copy of the remembered map: the map opens,
+    // is edited and closed, and the copy is still there and offered again.
+    void aCopyPutOffOutlivesItsMapAndIsOfferedAgain() {
+        WorkDir dir;
+        PrepareMap(dir);
+        std::filesystem::last_write_time(
+            dir.Native("m.zelv"),
+            std::filesystem::last_write_time(dir.Native("m.zelv")) - std::chrono::minutes(1));
+        auto copy = MakeMap(4, {{1, 2}, {1, 3}, {1, 4}});
+        copy->Items[4].Name = "only in the copy";
+        RecoveryStore(dir.Native("state/zelvane/recovery"))
+            .Write(*copy, {"m.zelv", dir.Native("m.zelv"), false});
+        const QByteArray copyBytes = Bytes(RecoveryCopies(dir).value(0));
+        {
+            FormRig r(dir, false, nullptr, 100ms);
+            r.prompts.choices = {-1};
+            r.Start();
+            QCOMPARE(r.Nodes().Count, Word(3));  // the map file, not the copy
+            Rename(r, 2, "edited meanwhile");
+            QTRY_COMPARE_WITH_TIMEOUT(Bytes(dir.Path("m.zelv")), WindowBytes(r), 5000);
+            Rename(r, 3, "edited before closing");
+            QVERIFY(r.form->close());
+            QCOMPARE(Bytes(dir.Path("m.zelv")), WindowBytes(r));
+            QCOMPARE(RecoveryCopies(dir).size(), 1);
+            QCOMPARE(Bytes(RecoveryCopies(dir)[0]), copyBytes);
+        }
+        FormRig next(dir, false);
+        next.prompts.choices = {0};
+        next.Start();
+        QCOMPARE(next.prompts.choiceTexts.size(), 1);
+        QCOMPARE(next.Nodes().Items[4].Name, std::string("only in the copy"));
+    }
+
+    // An edit already saved, then a sync client puts its version in place:
+    // the end of the session (SIGTERM, SIGHUP) keeps the edit beside theirs.
+    void theEndOfASessionKeepsASavedEditASyncClientReplaced() {
+        WorkDir dir;
+        PrepareMap(dir);
+        {
+            FormRig r(dir, true, nullptr, 100ms);
+            Rename(r, 2, "saved edit");
+            QTRY_COMPARE_WITH_TIMEOUT(Bytes(dir.Path("m.zelv")), WindowBytes(r), 5000);
+            const QByteArray theirs = ReplaceOnDisk(dir, 4);
+            r.form->EndSession();
+            QCOMPARE(Bytes(dir.Path("m.zelv")), theirs);
+            const QStringList beside = Files(dir.Path("."), "m (冲突 *).zelv");
+            QCOMPARE(beside.size(), 1);
+            QCOMPARE(Bytes(beside[0]), WindowBytes(r));
+        }
+        FormRig next(dir);
+        QTest::qWait(50);
+        QCOMPARE(next.prompts.informs.size(), 1);  // told at the next start
+        QCOMPARE(next.Nodes().Items[2].Name, std::string("saved edit"));
     }
 
     void aRecoveredCopyOfAFileGoesToThatFile() {

@@ -96,12 +96,12 @@ private slots:
         QCOMPARE(CentreOf(r), 1);
         QCOMPARE(r.Grid().MidCol, Word(5));
         QCOMPARE(r.form->State().history.History, history.History);
-        QCOMPARE(r.sound.played, QStringList{"res/run.wav"});
+        QCOMPARE(r.sound.played, QStringList{m.dir.Path("res/run.wav")});
         // One pixel further left is no longer the run area: it navigates.
         r.Press(6, 15, w - 39);
         QCOMPARE(r.launcher.urls.size(), 1);
         QCOMPARE(r.Grid().MidCol, Word(6));
-        QCOMPARE(r.sound.played.last(), QString("res/refresh.wav"));
+        QCOMPARE(r.sound.played.last(), m.dir.Path("res/refresh.wav"));
         // A node without attachment navigates from the run area as from anywhere.
         r.form->Controls().rootButton->click();
         int row = 14;

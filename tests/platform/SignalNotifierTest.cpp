@@ -43,5 +43,31 @@ TEST(SignalNotifier, EachSignalArrivesInTheEventLoopAndTheProcessGoesOn) {
     for (int signo : {SIGTERM, SIGHUP, SIGINT}) EXPECT_TRUE(HasDefaultAction(signo)) << signo;
 }
 
+// Two watchers (the window's and another's): each sees every signal, and the
+// first one gone leaves the other catching them.
+TEST(SignalNotifier, EveryNotifierSeesEverySignal) {
+    std::vector<int> first, second;
+    {
+        SignalNotifier one;
+        {
+            SignalNotifier two;
+            ASSERT_TRUE(one.Active());
+            ASSERT_TRUE(two.Active());
+            QObject::connect(&one, &SignalNotifier::received, [&](int s) { first.push_back(s); });
+            QObject::connect(&two, &SignalNotifier::received, [&](int s) { second.push_back(s); });
+            ::kill(::getpid(), SIGHUP);
+            second = WaitForSignals(1, second);
+            first = WaitForSignals(1, first);
+            EXPECT_EQ(first, std::vector<int>{SIGHUP});
+            EXPECT_EQ(second, std::vector<int>{SIGHUP});
+        }
+        EXPECT_FALSE(HasDefaultAction(SIGTERM));
+        ::kill(::getpid(), SIGTERM);
+        first = WaitForSignals(2, first);
+        EXPECT_EQ(first, (std::vector<int>{SIGHUP, SIGTERM}));
+    }
+    for (int signo : {SIGTERM, SIGHUP, SIGINT}) EXPECT_TRUE(HasDefaultAction(signo)) << signo;
+}
+
 }  // namespace
 }  // namespace zelvane

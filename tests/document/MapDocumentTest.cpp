@@ -1,0 +1,227 @@
+// The open map as a document, driven without a window: which map is open,
+// what each way of leaving it does to its file, its recovery copy and its
+// backups, and the end of a session after another program replaced the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "codec/Gb18030.h"
+#include "document/MapDocument.h"
+#include "store/CheckedSave.h"
+#include "store/MapFile.h"
+#include "support/FakeSaveHost.h"
+#include "support/MapBuilder.h"
+#include "support/TempDir.h"
+#include "view/Undo.h"
+
+namespace zelvane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::MakeMap;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+using Where = QuietSaveResult::Where;
+
+class MapDocumentTest : public ::testing::Test {
+protected:
+    MapDocumentTest() {
+        SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), a);
+        SaveMap(*MakeMap(4, {{1, 2}, {2, 3}, {3, 4}}), b);
+        doc.onFileNameChanged = [this] { names.push_back(doc.FileName()); };
+    }
+    // An edit as a command makes it: recorded for undo.
+    void Edit(const std::string& name) {
+        EditScope undoable(doc.State(), "编辑属性");
+        doc.State().Nodes().Items[1].Name = name;
+        undoable.Commit();
+        doc.Changed();
+    }
+    void LetPromptSavingRun() {
+        host.now += 3s;
+        doc.Tick();
+        host.RunWorker();
+        host.RunUi();
+    }
+    std::string Bytes(const std::string& path) const { return SerializeMap(doc.State().Nodes(), path); }
+    std::size_t FilesIn(const std::string& folder) const {
+        return std::distance(std::filesystem::directory_iterator(folder),
+                             std::filesystem::directory_iterator());
+    }
+
+    TempDir dir;
+    const std::string a = dir.File("a.zelv");
+    const std::string b = dir.File("b.zelv");
+    testing::FakeSaveHost host;
+    MapDocument doc{host, {dir.File("recovery"), dir.File("backups")}};
+    std::vector<std::string> names;
+};
+
+TEST_F(MapDocumentTest, EachOtherMapGetsItsOwnIdentityAndAnEmptyUndoStack) {
+    doc.Open(a);
+    const auto first = doc.MapId();
+    Edit("in a");
+    ASSERT_TRUE(doc.State().undo.CanUndo());
+    doc.Open(b);
+    EXPECT_NE(doc.MapId(), first);
+    EXPECT_FALSE(doc.State().undo.CanUndo());
+    EXPECT_EQ(doc.State().Nodes().Count, 4);
+    EXPECT_EQ(doc.FileName(), b);
+
+    // A file that cannot be read changes nothing.
+    const auto second = doc.MapId();
+    Edit("in b");
+    EXPECT_THROW(doc.Open(dir.File("missing.zelv")), FileError);
+    EXPECT_EQ(doc.MapId(), second);
+    EXPECT_EQ(doc.FileName(), b);
+    EXPECT_TRUE(doc.State().undo.CanUndo());
+
+    doc.MakeNew(dir.File("new.zelv"), "新", 46000.5);
+    EXPECT_NE(doc.MapId(), second);
+    EXPECT_TRUE(doc.IsNew());
+    EXPECT_FALSE(doc.State().undo.CanUndo());
+    EXPECT_EQ(doc.State().Nodes().Count, 1);
+    doc.Close();
+    EXPECT_FALSE(doc.HasMap());
+    EXPECT_EQ(names, (std::vector<std::string>{a, b, dir.File("new.zelv"), ""}));
+}
+
+// An edit begun on one map (a dialog left open) and finished after another
+// was opened leaves no undo entry: undoing it would write the first map into the second.
+TEST_F(MapDocumentTest, AnEditThatStraddlesAnOpenIsNotRecorded) {
+    doc.Open(a);
+    {
+        EditScope undoable(doc.State(), "编辑属性");
+        doc.Open(b);
+        doc.State().Nodes().Items[2].Name = "typed into a's dialog";
+    }
+    EXPECT_FALSE(doc.State().undo.CanUndo());
+}
+
+TEST_F(MapDocumentTest, LeavingAMapAnotherProgramChangedAsksAndEachAnswerKeepsBoth) {
+    doc.Open(a);
+    Edit("ours");
+    const std::string theirs = SerializeMap(*MakeMap(6), a);
+    WriteBytes(a, theirs);
+    EXPECT_THROW(doc.Save(), FileChangedError);
+    EXPECT_EQ(ReadBytes(a), theirs);
+
+    const std::string beside = doc.SaveBeside();
+    EXPECT_EQ(ReadBytes(beside), Bytes(a));
+    EXPECT_EQ(ReadBytes(a), theirs);
+    EXPECT_EQ(doc.FileName(), a);
+
+    doc.ReloadFromDisk();  // ours joins the backups
+    EXPECT_EQ(doc.State().Nodes().Count, 6);
+    EXPECT_FALSE(doc.BackupList().empty());
+    bool ourInBackups = false;
+    for (const Backup& kept : doc.BackupList())
+        ourInBackups |= ReadBytes(kept.path).find("ours") != std::string::npos;
+    EXPECT_TRUE(ourInBackups);
+}
+
+TEST_F(MapDocumentTest, ANewMapLivesInItsRecoveryCopyUntilSavedOrDropped) {
+    const std::string planned = dir.File("plan.zelv");
+    doc.MakeNew(planned, "plan", 46000.5);
+    Edit("plan, edited");
+    LetPromptSavingRun();
+    ASSERT_EQ(doc.Recovery().List().size(), 1u);
+    EXPECT_TRUE(doc.Recovery().List()[0].info.madeByNew);
+    EXPECT_FALSE(std::filesystem::exists(planned));
+
+    const std::string chosen = dir.File("chosen.zelv");
+    doc.SaveAs(chosen);
+    EXPECT_FALSE(doc.IsNew());
+    EXPECT_EQ(doc.FileName(), chosen);
+    EXPECT_EQ(ReadBytes(chosen), Bytes(chosen));
+    EXPECT_TRUE(doc.Recovery().List().empty());
+
+    doc.MakeNew(planned, "again", 46000.5);
+    Edit("again, edited");
+    LetPromptSavingRun();
+    ASSERT_EQ(doc.Recovery().List().size(), 1u);
+    doc.Discard();
+    EXPECT_TRUE(doc.Recovery().List().empty());
+}
+
+// "Ask again next start": the copy outlives the map being opened, saved by
+// prompt saving and left, and is offered again; declined, it goes.
+TEST_F(MapDocumentTest, ACopyPutOffIsOfferedAgainWhateverHappensToItsMap) {
+    auto copy = MakeMap(3);
+    copy->Items[1].Name = "only in the copy";
+    doc.Recovery().Write(*copy, {a, a, false});
+    ASSERT_EQ(doc.RecoveryOffers().size(), 1u);
+    doc.PostponeRecovery(doc.RecoveryOffers()[0]);
+
+    doc.Open(a);
+    Edit("edited after putting it off");
+    LetPromptSavingRun();
+    doc.Save();
+    EXPECT_EQ(ReadBytes(a), Bytes(a));
+    ASSERT_EQ(doc.RecoveryOffers().size(), 1u);
+    EXPECT_NE(ReadBytes(doc.RecoveryOffers()[0].copyPath).find("only in the copy"),
+              std::string::npos);
+    EXPECT_EQ(doc.SaveQuietly().where, Where::File);
+    EXPECT_EQ(doc.RecoveryOffers().size(), 1u);
+
+    doc.DeclineRecovery(doc.RecoveryOffers()[0]);
+    EXPECT_TRUE(doc.Recovery().List().empty());
+}
+
+TEST_F(MapDocumentTest, ARecoveredCopyGoesOnceItsContentIsInTheFile) {
+    auto copy = MakeMap(3);
+    copy->Items[1].Name = "recovered";
+    doc.Recovery().Write(*copy, {a, a, false});
+    doc.Recover(doc.RecoveryOffers()[0]);
+    EXPECT_EQ(doc.FileName(), a);
+    EXPECT_FALSE(doc.IsNew());
+    EXPECT_EQ(doc.State().Nodes().Items[1].Name, "recovered");
+    EXPECT_EQ(doc.Recovery().List().size(), 1u);  // not in the file yet
+    LetPromptSavingRun();
+    EXPECT_NE(ReadBytes(a).find("recovered"), std::string::npos);
+    EXPECT_TRUE(doc.Recovery().List().empty());
+}
+
+// The edit was saved; then a sync client put its version in place. The end
+// of the session keeps the edit beside theirs and follows it there.
+TEST_F(MapDocumentTest, TheEndOfASessionKeepsAnEditASyncClientReplaced) {
+    doc.Open(a);
+    Edit("saved edit");
+    LetPromptSavingRun();
+    ASSERT_EQ(ReadBytes(a), Bytes(a));
+    const std::string theirs = SerializeMap(*MakeMap(5), a);
+    WriteBytes(a + ".tmp", theirs);
+    std::filesystem::rename(a + ".tmp", a);
+
+    const QuietSaveResult end = doc.SaveQuietly();
+    ASSERT_EQ(end.where, Where::Beside) << end.error;
+    EXPECT_EQ(ReadBytes(a), theirs);
+    EXPECT_NE(ReadBytes(end.path).find("saved edit"), std::string::npos);
+    EXPECT_EQ(doc.FileName(), Utf8ToGb18030(end.path));  // map bytes
+
+    // A map without an edit of this session leaves their version alone.
+    doc.Open(b);
+    WriteBytes(b, theirs);
+    EXPECT_EQ(doc.SaveQuietly().where, Where::File);
+    EXPECT_EQ(ReadBytes(b), theirs);
+}
+
+TEST_F(MapDocumentTest, ARestoredBackupBecomesTheFileAndTheOpenMap) {
+    doc.Open(a);
+    const std::string first = ReadBytes(a);
+    doc.Backups().BackUpNow(a);
+    Edit("later");
+    doc.Save();
+    std::vector<Backup> kept = doc.BackupList();
+    ASSERT_FALSE(kept.empty());
+    const Backup oldest = kept.back();
+    ASSERT_EQ(ReadBytes(oldest.path), first);
+    doc.RestoreBackup(oldest);
+    EXPECT_EQ(ReadBytes(a), first);
+    EXPECT_EQ(doc.State().Nodes().Items[1].Name, "N1");
+    EXPECT_FALSE(doc.State().undo.CanUndo());
+}
+
+}  // namespace
+}  // namespace zelvane
