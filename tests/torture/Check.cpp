@@ -1,0 +1,243 @@
+#include "torture/Check.h"
+
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "store/BackupStore.h"
+#include "store/KnownFile.h"
+#include "store/MapFile.h"
+#include "store/RecoveryStore.h"
+#include "support/TempDir.h"
+
+namespace zelvane::torture {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One version of a map: an initial file, a sync client's version, the map a
+// branch loaded, or the map after one op.
+struct State {
+    std::uint64_t hash;
+    int parent;  // the version it grew from; -1 for none
+    std::string name;
+};
+
+struct Versions {
+    std::vector<State> states;
+    std::vector<int> opState;      // per op
+    std::vector<int> syncState;    // per sync record
+    std::vector<int> branchBase;   // per branch
+
+    int Add(std::uint64_t hash, int parent, std::string name) {
+        states.push_back({hash, parent, std::move(name)});
+        return int(states.size()) - 1;
+    }
+    int Latest(std::uint64_t hash) const {
+        for (int i = int(states.size()) - 1; i >= 0; --i)
+            if (states[i].hash == hash) return i;
+        return -1;
+    }
+    // True when a file with `hash` holds `wanted` or a version grown from it.
+    bool Holds(std::uint64_t hash, int wanted) const {
+        for (int i = 0; i < int(states.size()); ++i) {
+            if (states[i].hash != hash) continue;
+            for (int at = i, hops = 0; at >= 0 && hops < 100000; at = states[at].parent, ++hops)
+                if (at == wanted) return true;
+        }
+        return false;
+    }
+    std::string NameOf(std::uint64_t hash) const {
+        const int i = Latest(hash);
+        return i < 0 ? "a version no one made" : states[i].name;
+    }
+};
+
+Versions BuildVersions(const Log& log, const std::vector<std::uint64_t>& initial) {
+    Versions v;
+    for (std::size_t m = 0; m < initial.size(); ++m)
+        v.Add(initial[m], -1, std::string("the initial map ") + Letter(int(m)));
+    for (int k = 0; k < log.syncs; ++k)
+        v.syncState.push_back(v.Add(log.sync[k].hash, -1, "sync version " + std::to_string(k)));
+    v.opState.assign(std::size_t(log.ops), -1);
+    for (int b = 0; b < log.branches; ++b) {
+        const BranchRecord& branch = log.branch[b];
+        int at = v.Add(branch.baseHash, v.Latest(branch.baseHash),
+                       "the map loaded in session " + std::to_string(branch.session));
+        v.branchBase.push_back(at);
+        for (int op = branch.firstOp; op < branch.endOp && op < log.ops; ++op)
+            at = v.opState[op] = v.Add(log.op[op].hash, at, "op " + std::to_string(op));
+    }
+    return v;
+}
+
+bool FaultAt(const Log& log, Disk disk, std::int64_t t, std::int64_t* endedAt = nullptr) {
+    bool on = false;
+    for (int i = 0; i < log.faults && log.fault[i].atMs <= t; ++i)
+        if (log.fault[i].disk == disk) on = log.fault[i].on;
+    if (endedAt)
+        for (int i = 0; i < log.faults; ++i)
+            if (log.fault[i].disk == disk && !log.fault[i].on && log.fault[i].atMs <= t)
+                *endedAt = log.fault[i].atMs;
+    return on;
+}
+
+// A fault of `disk` at any time in [from, to].
+bool FaultDuring(const Log& log, Disk disk, std::int64_t from, std::int64_t to) {
+    if (FaultAt(log, disk, from)) return true;
+    for (int i = 0; i < log.faults; ++i)
+        if (log.fault[i].disk == disk && log.fault[i].on && log.fault[i].atMs >= from &&
+            log.fault[i].atMs <= to)
+            return true;
+    return false;
+}
+
+struct FileSeen {
+    std::string path, what;
+    std::uint64_t hash;
+};
+
+// The files the program would show the user for map `m`.
+std::vector<FileSeen> FilesOf(const World& world, int m) {
+    std::vector<FileSeen> files;
+    auto add = [&](const std::string& path, const std::string& what) {
+        if (::access(path.c_str(), F_OK) == 0)
+            files.push_back({path, what, ContentHash(testing::ReadBytes(path))});
+    };
+    add(world.mapPath[m], "the map file");
+    BackupStore backups(world.BackupsFolder());
+    std::vector<std::string> paths{world.mapPath[m]};
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(world.mapsFolder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name[0] == Letter(m) && name.find(" (冲突 ") != std::string::npos &&
+            entry.path().extension() == ".zelv") {
+            add(entry.path().string(), "conflict copy " + name);
+            paths.push_back(entry.path().string());
+        }
+    }
+    std::set<std::string> seen;
+    for (const std::string& path : paths)
+        for (const Backup& backup : backups.List(path))
+            if (seen.insert(backup.path).second)
+                add(backup.path, "backup " + backup.path.substr(world.homeFolder.size() + 1));
+    RecoveryStore recovery(world.RecoveryFolder());
+    for (const RecoveryCopy& copy : recovery.Offers()) {
+        const std::string name = fs::path(copy.info.path).filename().string();
+        if (!name.empty() && name[0] == Letter(m)) add(copy.copyPath, "recovery copy offered for " + name);
+    }
+    return files;
+}
+
+std::string Listing(const std::vector<FileSeen>& files, const Versions& versions) {
+    std::string text;
+    for (const FileSeen& f : files) text += "\n      " + f.what + ": " + versions.NameOf(f.hash);
+    return text.empty() ? "\n      (no file at all)" : text;
+}
+
+void CheckFilesLoad(const World& world, std::vector<std::string>& findings) {
+    for (const std::string& folder : {world.mapsFolder, world.BackupsFolder(), world.RecoveryFolder()}) {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file() || it->path().extension() != ".zelv") continue;
+            const std::string path = it->path().string();
+            auto nodes = MakeEmptyMap();
+            LoadReport report;
+            try {
+                LoadMapFile(*nodes, path, &report);
+            } catch (const std::exception& e) {
+                findings.push_back("a file left does not load: " + path + ": " + e.what());
+                continue;
+            }
+            if (!report.repairs.empty())
+                findings.push_back("a file left needs repair: " + path + ": " + report.repairs[0]);
+            const char own = fs::path(path).filename().string()[0];
+            const bool ofMap = folder == world.mapsFolder || folder == world.BackupsFolder();
+            for (int i = 1; ofMap && (own == 'A' || own == 'B') && i <= nodes->Count; ++i)
+                for (const std::string* text : {&nodes->Items[i].Name, &nodes->Items[i].Note})
+                    if (text->size() > 1 && (*text)[1] == ':' && (*text)[0] != own &&
+                        ((*text)[0] == 'A' || (*text)[0] == 'B'))
+                        findings.push_back("map " + std::string(1, own) + "'s file " + path +
+                                           " holds \"" + *text + "\", an edit of the other map");
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckRun(const Log& log, const World& world,
+                                  const std::vector<std::uint64_t>& initial) {
+    std::vector<std::string> findings;
+    CheckFilesLoad(world, findings);
+    const Versions versions = BuildVersions(log, initial);
+    std::vector<FileSeen> files[2] = {FilesOf(world, 0), FilesOf(world, 1)};
+    auto held = [&](int m, int state) {
+        for (const FileSeen& f : files[m])
+            if (versions.Holds(f.hash, state)) return true;
+        return false;
+    };
+    auto ms = [](std::int64_t t) { return std::to_string(t / 1000) + "." + std::to_string(t % 1000 / 100) + " s"; };
+
+    for (int k = 0; k < log.syncs; ++k) {
+        const SyncRecord& sync = log.sync[k];
+        bool replacedByItself = false;
+        for (int later = k + 1; later < log.syncs; ++later)
+            replacedByItself |= log.sync[later].map == sync.map && log.sync[later].replaced == sync.hash;
+        if (replacedByItself || held(sync.map, versions.syncState[k])) continue;
+        findings.push_back("map " + std::string(1, Letter(sync.map)) + ": sync version " +
+                           std::to_string(k) + " (written at " + ms(sync.atMs) +
+                           ") is gone: it is in no file" + Listing(files[sync.map], versions));
+    }
+
+    for (int b = 0; b < log.branches; ++b) {
+        const BranchRecord& branch = log.branch[b];
+        if (branch.endOp <= branch.firstOp) continue;  // no change made
+        bool declined = false;
+        for (int i = 0; i < log.offers; ++i) {
+            if (log.offer[i].answer != OfferAnswer::Decline) continue;
+            for (int op = branch.firstOp; op < branch.endOp; ++op)
+                declined |= log.op[op].hash == log.offer[i].hash;
+        }
+        if (declined) continue;
+        const int s = branch.session;
+        const SessionEnd end = log.sessionEnd[s];
+        const std::int64_t endMs = log.sessionEndMs[s];
+        int need = branch.endOp - 1;
+        std::string why;
+        // After the window let go of its map, the sync client may replace it.
+        auto overwrittenAfter = [&](std::int64_t t) {
+            for (int k = 0; k < log.syncs; ++k)
+                if (log.sync[k].map == branch.map && log.sync[k].atMs >= t) return true;
+            return false;
+        };
+        if (branch.end == BranchEnd::Left) {
+            why = "the map was left at " + ms(branch.endMs);
+            if (overwrittenAfter(branch.endMs + 1)) continue;
+        } else if (end == SessionEnd::Kill) {
+            while (need >= branch.firstOp && log.op[need].atMs > endMs - kDelayMs - kSlackMs) --need;
+            if (need < branch.firstOp) continue;  // nothing older than the delay
+            why = "SIGKILL at " + ms(endMs);
+            const std::int64_t madeAt = log.op[need].atMs;
+            // Saved, then replaced by the sync client: the window had no change left to save.
+            if (overwrittenAfter(madeAt)) continue;
+            std::int64_t ended = -1;
+            if (FaultDuring(log, Disk::Maps, madeAt, endMs) &&
+                (FaultAt(log, Disk::Maps, endMs, &ended) || endMs - ended < kRetryMs + kDelayMs + kSlackMs))
+                continue;  // the maps disk could not take it
+        } else {
+            why = std::string(end == SessionEnd::Term ? "SIGTERM" : end == SessionEnd::Hup ? "SIGHUP" : "the end") +
+                  " at " + ms(endMs);
+            if (FaultAt(log, Disk::Maps, endMs) && FaultAt(log, Disk::Home, endMs)) continue;
+            if (overwrittenAfter(endMs + 1)) continue;
+        }
+        if (held(branch.map, versions.opState[need])) continue;
+        findings.push_back("map " + std::string(1, Letter(branch.map)) + ": op " + std::to_string(need) +
+                           " (made at " + ms(log.op[need].atMs) + " in session " + std::to_string(s) +
+                           "; " + why + ") is lost: no file holds it or a later version" +
+                           Listing(files[branch.map], versions));
+    }
+    return findings;
+}
+
+}  // namespace zelvane::torture

@@ -1,0 +1,23 @@
+// One torture run: the script of a seed played by session processes on two
+// small disks of their own, then the files checked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zelvane::torture {
+
+struct RunResult {
+    std::uint64_t seed = 0;
+    std::vector<std::string> findings;  // empty: everything held
+    std::vector<std::string> trace;     // the steps as they ran, with what came of them
+    bool mounted = false;               // real tmpfs disks (else faults by failing writes)
+};
+
+RunResult RunSeed(std::uint64_t seed);
+
+// The findings, then the trace: what a developer needs to see the fault.
+std::string Report(const RunResult& result);
+
+}  // namespace zelvane::torture

@@ -1,0 +1,59 @@
+// Runs torture seeds by hand:
+//   zelvane-torture --seed N [--seed M ...]   plays these seeds, prints each one's report
+//   zelvane-torture --seconds S [--record FILE]
+//                         plays random seeds until S seconds have passed; prints the
+//                         report of each failing seed, and adds it to FILE
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "torture/Seeds.h"
+#include "torture/Torture.h"
+
+using namespace zelvane::torture;
+
+int main(int argc, char** argv) {
+    std::vector<std::uint64_t> seeds;
+    double seconds = 0;
+    std::string record;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--seed")) {
+            seeds.push_back(std::strtoull(argv[i + 1], nullptr, 10));
+        } else if (!std::strcmp(argv[i], "--seconds")) {
+            seconds = std::atof(argv[i + 1]);
+        } else if (!std::strcmp(argv[i], "--record")) {
+            record = argv[i + 1];
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (seeds.empty() && seconds <= 0) {
+        std::fprintf(stderr, "usage: %s --seed N ... | --seconds S [--record FILE]\n", argv[0]);
+        return 2;
+    }
+    int runs = 0, failed = 0;
+    auto play = [&](std::uint64_t seed, bool always) {
+        const RunResult result = RunSeed(seed);
+        ++runs;
+        if (!result.findings.empty()) {
+            ++failed;
+            if (!record.empty()) AppendSeed(record, seed, result.findings.front());
+        }
+        if (always || !result.findings.empty()) std::fputs(Report(result).c_str(), stdout);
+        std::fflush(stdout);
+    };
+    for (std::uint64_t seed : seeds) play(seed, true);
+    if (seconds > 0) {
+        std::random_device device;
+        std::mt19937_64 random((std::uint64_t(device()) << 32) ^ device());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) play(random() % 1000000000000ull, false);
+    }
+    std::printf("%d runs, %d with findings\n", runs, failed);
+    return failed ? 1 : 0;
+}

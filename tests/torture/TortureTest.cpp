@@ -1,0 +1,55 @@
+// The torture test of the keeper in the test suite: a fixed set of seeds, and
+// every seed that ever failed (see seeds.txt).
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "torture/Seeds.h"
+#include "torture/Torture.h"
+
+namespace zelvane::torture {
+namespace {
+
+constexpr std::uint64_t kFixedSeeds = 60;
+
+std::vector<SeedCase> Regressions() { return ReadSeeds(ZELVANE_TORTURE_SEEDS); }
+
+TEST(Torture, FixedSeedsHold) {
+    std::set<std::uint64_t> known;
+    for (const SeedCase& seed : Regressions())
+        if (!seed.known.empty()) known.insert(seed.seed);
+    for (std::uint64_t seed = 1; seed <= kFixedSeeds; ++seed) {
+        if (known.count(seed)) continue;  // played below, with its mark
+        const RunResult result = RunSeed(seed);
+        EXPECT_TRUE(result.findings.empty()) << Report(result);
+    }
+}
+
+TEST(Torture, EverySeedThatFailedIsPlayedAgain) {
+    const std::vector<SeedCase> seeds = Regressions();
+    ASSERT_FALSE(seeds.empty()) << "cannot read " << ZELVANE_TORTURE_SEEDS;
+    for (const SeedCase& seed : seeds) {
+        const RunResult result = RunSeed(seed.seed);
+        if (seed.known.empty()) {
+            EXPECT_TRUE(result.findings.empty()) << Report(result);
+        } else if (result.findings.empty()) {
+            std::printf("seed %llu (known:%s) holds now: take its mark away\n",
+                        static_cast<unsigned long long>(seed.seed), seed.known.c_str());
+        } else {
+            std::printf("seed %llu still shows known:%s: %s\n", static_cast<unsigned long long>(seed.seed),
+                        seed.known.c_str(), result.findings.front().substr(0, 200).c_str());
+        }
+    }
+}
+
+// The harness itself: the same seed gives the same steps and the same verdict,
+// so that a failing seed can be replayed.
+TEST(Torture, ASeedIsReplayedExactly) {
+    const RunResult first = RunSeed(7), second = RunSeed(7);
+    EXPECT_EQ(first.trace, second.trace);
+    EXPECT_EQ(first.findings, second.findings);
+    EXPECT_FALSE(first.trace.empty());
+}
+
+}  // namespace
+}  // namespace zelvane::torture
