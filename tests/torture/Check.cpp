@@ -1,5 +1,6 @@
 #include "torture/Check.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -54,20 +55,36 @@ struct Versions {
     }
 };
 
+// The versions in the order they were made. A sync client's version grew from
+// the file it replaced (it adds its own node to it); a branch from the map it loaded.
 Versions BuildVersions(const Log& log, const std::vector<std::uint64_t>& initial) {
     Versions v;
     for (std::size_t m = 0; m < initial.size(); ++m)
         v.Add(initial[m], -1, std::string("the initial map ") + Letter(int(m)));
-    for (int k = 0; k < log.syncs; ++k)
-        v.syncState.push_back(v.Add(log.sync[k].hash, -1, "sync version " + std::to_string(k)));
     v.opState.assign(std::size_t(log.ops), -1);
-    for (int b = 0; b < log.branches; ++b) {
-        const BranchRecord& branch = log.branch[b];
-        int at = v.Add(branch.baseHash, v.Latest(branch.baseHash),
-                       "the map loaded in session " + std::to_string(branch.session));
-        v.branchBase.push_back(at);
-        for (int op = branch.firstOp; op < branch.endOp && op < log.ops; ++op)
-            at = v.opState[op] = v.Add(log.op[op].hash, at, "op " + std::to_string(op));
+    v.syncState.assign(std::size_t(log.syncs), -1);
+    v.branchBase.assign(std::size_t(log.branches), -1);
+    std::vector<std::pair<int, int>> events;  // (seq, what): what < 0 a sync, else an op or branch
+    for (int k = 0; k < log.syncs; ++k) events.push_back({log.sync[k].seq, -1 - k});
+    for (int b = 0; b < log.branches; ++b) events.push_back({log.branch[b].seq, 2 * b});
+    for (int op = 0; op < log.ops; ++op) events.push_back({log.op[op].seq, 2 * op + 1});
+    std::sort(events.begin(), events.end());
+    std::vector<int> last(std::size_t(log.branches), -1);  // each branch's newest version
+    for (const auto& [seq, what] : events) {
+        if (what < 0) {
+            const SyncRecord& sync = log.sync[-1 - what];
+            v.syncState[-1 - what] = v.Add(sync.hash, sync.replaced ? v.Latest(sync.replaced) : -1,
+                                           "sync version " + std::to_string(-1 - what));
+        } else if (what % 2 == 0) {
+            const BranchRecord& branch = log.branch[what / 2];
+            v.branchBase[what / 2] = last[what / 2] =
+                v.Add(branch.baseHash, v.Latest(branch.baseHash),
+                      "the map loaded in session " + std::to_string(branch.session));
+        } else {
+            const OpRecord& op = log.op[what / 2];
+            v.opState[what / 2] = last[op.branch] =
+                v.Add(op.hash, last[op.branch], "op " + std::to_string(what / 2));
+        }
     }
     return v;
 }
@@ -130,6 +147,28 @@ std::vector<FileSeen> FilesOf(const World& world, int m) {
     return files;
 }
 
+std::vector<std::string> NotOfferedCopies(const World& world, int m) {
+    RecoveryStore recovery(world.RecoveryFolder());
+    std::set<std::string> offered;
+    for (const RecoveryCopy& copy : recovery.Offers()) offered.insert(copy.copyPath);
+    std::vector<std::string> copies;
+    for (const RecoveryCopy& copy : recovery.List()) {
+        const std::string name = fs::path(copy.info.path).filename().string();
+        if (!name.empty() && name[0] == Letter(m) && !offered.count(copy.copyPath))
+            copies.push_back(copy.copyPath);
+    }
+    return copies;
+}
+
+// Copies the program keeps but would not offer: they do not count, but say where things went.
+std::string NotOffered(const World& world, int m, const Versions& versions) {
+    std::string text;
+    for (const std::string& copy : NotOfferedCopies(world, m))
+        text += "\n      (a recovery copy not offered: " + fs::path(copy).filename().string() + ": " +
+                versions.NameOf(ContentHash(testing::ReadBytes(copy))) + ")";
+    return text;
+}
+
 std::string Listing(const std::vector<FileSeen>& files, const Versions& versions) {
     std::string text;
     for (const FileSeen& f : files) text += "\n      " + f.what + ": " + versions.NameOf(f.hash);
@@ -147,21 +186,50 @@ void CheckFilesLoad(const World& world, std::vector<std::string>& findings) {
             try {
                 LoadMapFile(*nodes, path, &report);
             } catch (const std::exception& e) {
-                findings.push_back("a file left does not load: " + path + ": " + e.what());
+                findings.push_back("[file-does-not-load] " + path + ": " + e.what());
                 continue;
             }
             if (!report.repairs.empty())
-                findings.push_back("a file left needs repair: " + path + ": " + report.repairs[0]);
+                findings.push_back("[file-needs-repair] " + path + ": " + report.repairs[0]);
             const char own = fs::path(path).filename().string()[0];
             const bool ofMap = folder == world.mapsFolder || folder == world.BackupsFolder();
             for (int i = 1; ofMap && (own == 'A' || own == 'B') && i <= nodes->Count; ++i)
                 for (const std::string* text : {&nodes->Items[i].Name, &nodes->Items[i].Note})
                     if (text->size() > 1 && (*text)[1] == ':' && (*text)[0] != own &&
                         ((*text)[0] == 'A' || (*text)[0] == 'B'))
-                        findings.push_back("map " + std::string(1, own) + "'s file " + path +
+                        findings.push_back("[edit-reached-other-map] map " + std::string(1, own) + "'s file " + path +
                                            " holds \"" + *text + "\", an edit of the other map");
         }
     }
+}
+
+// What a lost op had met: a name for the fault it shows, so that seeds can be
+// sorted by it.
+std::string Tags(const Log& log, const BranchRecord& branch, int need, std::int64_t endMs) {
+    const std::int64_t madeAt = log.op[need].atMs;
+    const SessionEnd end = log.sessionEnd[branch.session];
+    std::string tags;
+    auto tag = [&](const char* name) { tags += (tags.empty() ? "" : ",") + std::string(name); };
+    if (FaultDuring(log, Disk::Home, madeAt, endMs)) tag("home-disk-fault");
+    if (branch.map == 1 && log.longName) tag("long-name");
+    if (branch.end == BranchEnd::Open && (end == SessionEnd::Term || end == SessionEnd::Hup))
+        for (int k = 0; k < log.syncs; ++k)
+            if (log.sync[k].map == branch.map && log.sync[k].atMs <= endMs) {
+                tag("sync-then-session-end");
+                break;
+            }
+    bool recovered = false;
+    for (int op = need; op < branch.endOp; ++op)
+        for (int i = 0; i < log.recoveryWrites; ++i) recovered |= log.recoveryWrite[i] == log.op[op].hash;
+    if (recovered) tag("recovery-copy-gone");
+    for (int i = 0; i < log.faults; ++i)
+        if (end == SessionEnd::Kill && log.fault[i].disk == Disk::Maps && !log.fault[i].on &&
+            log.fault[i].atMs <= madeAt && log.fault[i].atMs > madeAt - kRetryMs) {
+            tag("slow-after-fault");
+            break;
+        }
+    if (tags.empty()) tag("unclassified");
+    return "[" + tags + "] ";
 }
 
 }  // namespace
@@ -181,13 +249,12 @@ std::vector<std::string> CheckRun(const Log& log, const World& world,
 
     for (int k = 0; k < log.syncs; ++k) {
         const SyncRecord& sync = log.sync[k];
-        bool replacedByItself = false;
-        for (int later = k + 1; later < log.syncs; ++later)
-            replacedByItself |= log.sync[later].map == sync.map && log.sync[later].replaced == sync.hash;
-        if (replacedByItself || held(sync.map, versions.syncState[k])) continue;
-        findings.push_back("map " + std::string(1, Letter(sync.map)) + ": sync version " +
+        if (held(sync.map, versions.syncState[k])) continue;
+        findings.push_back(std::string(sync.duringSave ? "[sync-during-save] " : "[sync-version-lost] ") +
+                           "map " + std::string(1, Letter(sync.map)) + ": sync version " +
                            std::to_string(k) + " (written at " + ms(sync.atMs) +
-                           ") is gone: it is in no file" + Listing(files[sync.map], versions));
+                           ") is gone: it is in no file" + Listing(files[sync.map], versions) +
+                           NotOffered(world, sync.map, versions));
     }
 
     for (int b = 0; b < log.branches; ++b) {
@@ -232,10 +299,15 @@ std::vector<std::string> CheckRun(const Log& log, const World& world,
             if (overwrittenAfter(endMs + 1)) continue;
         }
         if (held(branch.map, versions.opState[need])) continue;
-        findings.push_back("map " + std::string(1, Letter(branch.map)) + ": op " + std::to_string(need) +
+        std::string tags = Tags(log, branch, need, endMs);
+        for (const std::string& copy : NotOfferedCopies(world, branch.map))
+            if (versions.Holds(ContentHash(testing::ReadBytes(copy)), versions.opState[need]))
+                tags.insert(1, "copy-not-offered,");
+        findings.push_back(tags + "map " + std::string(1, Letter(branch.map)) +
+                           ": op " + std::to_string(need) +
                            " (made at " + ms(log.op[need].atMs) + " in session " + std::to_string(s) +
                            "; " + why + ") is lost: no file holds it or a later version" +
-                           Listing(files[branch.map], versions));
+                           Listing(files[branch.map], versions) + NotOffered(world, branch.map, versions));
     }
     return findings;
 }

@@ -3,8 +3,8 @@
 //   map that was left or a session that ended on a signal) is in the map
 //   file, or in a conflict copy, recovery copy offered at the next start, or
 //   backup of that map - or in a later version that grew from it;
-// - every version the sync client wrote is still somewhere, unless the
-//   sync client itself replaced it;
+// - every version the sync client wrote is still somewhere, or a later
+//   version that grew from it (the user's edits of it, the sync client's next);
 // - every map file, copy and backup loads without repair;
 // - no file of one map holds a name given to the other.
 // A change that a full or read-only disk kept from being written, or that

@@ -31,6 +31,7 @@ enum class SessionEnd { Running = 0, Closed, Term, Hup, Kill };
 
 // One change of the window's map: the map after it hashes to `hash`.
 struct OpRecord {
+    int seq;  // order among ops, branches and sync versions
     int branch;
     std::int64_t atMs;
     std::uint64_t hash;
@@ -38,6 +39,7 @@ struct OpRecord {
 
 // A stretch of editing of one map, from its load to the moment it is left.
 struct BranchRecord {
+    int seq;
     int session;
     int map;
     std::uint64_t baseHash;  // the map as loaded
@@ -48,10 +50,12 @@ struct BranchRecord {
 
 // A version the stand-in sync client put in place of a map file.
 struct SyncRecord {
+    int seq;
     int map;
     std::int64_t atMs;
     std::uint64_t hash;
     std::uint64_t replaced;  // what was there before (0: nothing)
+    bool duringSave;         // written while our save synced its temporary file
 };
 
 struct FaultRecord {
@@ -77,9 +81,13 @@ struct Log {
     bool faulty[2];          // per Disk, now
     FaultKind faultKind[2];  // the fault it has, while faulty
     bool mounted;            // real tmpfs disks (false: faults made by failing writes)
+    bool longName;           // map B's file name is 250 bytes long
+    int recoveryWrites;
+    std::uint64_t recoveryWrite[kMaxOffers];  // what the window put in recovery copies
     int currentMap;  // the map the window holds (and opens at its next start); -1 none
     char currentPath[4096];  // its file (it moves beside its file when that was changed elsewhere)
     int ops, branches, syncs, faults, offers, traceLines;
+    int seq;  // the next event's number
     OpRecord op[kMaxOps];
     BranchRecord branch[kMaxBranches];
     SyncRecord sync[kMaxSyncs];

@@ -1,5 +1,6 @@
 #include "torture/Seeds.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -14,17 +15,28 @@ std::vector<SeedCase> ReadSeeds(const std::string& path) {
         SeedCase seed{};
         if (!(words >> seed.seed)) continue;
         std::string mark;
-        if (words >> mark && mark.rfind("known:", 0) == 0) seed.known = mark.substr(6);
+        if (words >> mark && mark.rfind("known:", 0) == 0) {
+            std::istringstream kinds(mark.substr(6));
+            for (std::string kind; std::getline(kinds, kind, ',');)
+                if (!kind.empty()) seed.known.insert(kind);
+        }
         seeds.push_back(seed);
     }
     return seeds;
 }
 
-void AppendSeed(const std::string& path, std::uint64_t seed, const std::string& comment) {
+std::string Joined(const std::set<std::string>& kinds) {
+    std::string text;
+    for (const std::string& kind : kinds) text += (text.empty() ? "" : ",") + kind;
+    return text;
+}
+
+void AppendSeed(const std::string& path, std::uint64_t seed, const std::set<std::string>& kinds,
+                const std::string& comment) {
     for (const SeedCase& known : ReadSeeds(path))
         if (known.seed == seed) return;
-    std::string oneLine = comment.substr(0, comment.find('\n'));
-    std::ofstream(path, std::ios::app) << seed << " known:new  # " << oneLine << "\n";
+    const std::string oneLine = comment.substr(0, std::min<std::size_t>(comment.find('\n'), 160));
+    std::ofstream(path, std::ios::app) << seed << " known:" << Joined(kinds) << "  # " << oneLine << "\n";
 }
 
 }  // namespace zelvane::torture

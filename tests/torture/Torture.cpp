@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <regex>
 
 #include "store/KnownFile.h"
 #include "store/MapFile.h"
@@ -24,6 +26,14 @@ namespace zelvane::torture {
 namespace {
 
 constexpr unsigned kSessionSeconds = 30;  // then a session counts as hung
+
+// Names made from the real clock (conflict copies, backups) and the run's own
+// folder differ from run to run; the rest of a trace does not.
+std::string WithoutClockTimes(std::string text) {
+    static const std::regex stamp("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{6}");
+    static const std::regex folder("zelvane-torture-[A-Za-z0-9]{6}");
+    return std::regex_replace(std::regex_replace(text, stamp, "<time>"), folder, "zelvane-torture-<run>");
+}
 
 [[noreturn]] void RunSession(const World& world, Log& log, Disks& disks, const SessionScript& script,
                              int session) {
@@ -63,6 +73,7 @@ std::vector<std::string> PlayAndCheck(const Script& script, Log& log) {
     const std::vector<std::uint64_t> initial{WriteInitialMap(world.mapPath[0], 0),
                                              WriteInitialMap(world.mapPath[1], 1)};
     log.currentMap = 0;
+    log.longName = script.longName;
     std::snprintf(log.currentPath, sizeof log.currentPath, "%s", world.mapPath[0].c_str());
     if (script.longName) log.Trace("map B's file name is %zu bytes long", world.mapPath[1].size() - world.mapsFolder.size() - 1);
     std::vector<std::string> findings;
@@ -75,7 +86,7 @@ std::vector<std::string> PlayAndCheck(const Script& script, Log& log) {
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL &&
                             log.sessionEnd[s] == SessionEnd::Kill;
         if (!killed && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-            findings.push_back("session " + std::to_string(s) + " " +
+            findings.push_back("[session-failed] session " + std::to_string(s) + " " +
                                (WIFSIGNALED(status) ? std::string(WTERMSIG(status) == SIGALRM ? "hung" : "crashed: ") +
                                                           (WTERMSIG(status) == SIGALRM ? "" : strsignal(WTERMSIG(status)))
                                                     : "failed (exit " + std::to_string(WEXITSTATUS(status)) + ")"));
@@ -135,8 +146,18 @@ RunResult RunSeed(std::uint64_t seed) {
         at = end == std::string::npos ? in.size() : end + 1;
     }
     if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        result.findings.push_back("the run's own process failed");
-    for (int i = 0; i < log.traceLines; ++i) result.trace.emplace_back(log.trace[i]);
+        result.findings.push_back("[session-failed] the run's own process failed");
+    for (int i = 0; i < log.traceLines; ++i) result.trace.push_back(WithoutClockTimes(log.trace[i]));
+    for (std::string& finding : result.findings) {
+        finding = WithoutClockTimes(finding);
+        const std::size_t end = finding.find("] ");
+        std::string tags = finding[0] == '[' && end != std::string::npos ? finding.substr(1, end - 1) : "unclassified";
+        for (std::size_t at = 0; at <= tags.size();) {
+            const std::size_t comma = std::min(tags.find(',', at), tags.size());
+            result.tags.insert(tags.substr(at, comma - at));
+            at = comma + 1;
+        }
+    }
     result.mounted = log.mounted;
     ::munmap(memory, sizeof(Log));
     return result;

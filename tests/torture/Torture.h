@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace zelvane::torture {
 struct RunResult {
     std::uint64_t seed = 0;
     std::vector<std::string> findings;  // empty: everything held
+    std::set<std::string> tags;         // the kinds of fault the findings show
     std::vector<std::string> trace;     // the steps as they ran, with what came of them
     bool mounted = false;               // real tmpfs disks (else faults by failing writes)
 };

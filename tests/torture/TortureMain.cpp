@@ -1,8 +1,12 @@
 // Runs torture seeds by hand:
 //   zelvane-torture --seed N [--seed M ...]   plays these seeds, prints each one's report
-//   zelvane-torture --seconds S [--record FILE]
+//   zelvane-torture --seconds S [--record FILE | --record-new FILE]
 //                         plays random seeds until S seconds have passed; prints the
-//                         report of each failing seed, and adds it to FILE
+//                         report of each failing seed
+//   --record FILE         adds every failing seed to the seeds file, marked with its kinds of fault
+//   --record-new FILE     only seeds showing a kind of fault fewer than kPerKind seeds
+//                         of the file show (while known faults wait to be mended,
+//                         nearly every seed fails, and the file is played by the suite)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,13 +24,16 @@ int main(int argc, char** argv) {
     std::vector<std::uint64_t> seeds;
     double seconds = 0;
     std::string record;
+    bool onlyNew = false;
+    constexpr int kPerKind = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seed")) {
             seeds.push_back(std::strtoull(argv[i + 1], nullptr, 10));
         } else if (!std::strcmp(argv[i], "--seconds")) {
             seconds = std::atof(argv[i + 1]);
-        } else if (!std::strcmp(argv[i], "--record")) {
+        } else if (!std::strcmp(argv[i], "--record") || !std::strcmp(argv[i], "--record-new")) {
             record = argv[i + 1];
+            onlyNew = !std::strcmp(argv[i], "--record-new");
         } else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return 2;
@@ -42,7 +49,13 @@ int main(int argc, char** argv) {
         ++runs;
         if (!result.findings.empty()) {
             ++failed;
-            if (!record.empty()) AppendSeed(record, seed, result.findings.front());
+            bool worth = !onlyNew;
+            for (const std::string& kind : result.tags) {
+                int seen = 0;
+                for (const SeedCase& kept : ReadSeeds(record)) seen += int(kept.known.count(kind));
+                worth |= seen < kPerKind;
+            }
+            if (!record.empty() && worth) AppendSeed(record, seed, result.tags, result.findings.front());
         }
         if (always || !result.findings.empty()) std::fputs(Report(result).c_str(), stdout);
         std::fflush(stdout);

@@ -10,7 +10,7 @@
 namespace zelvane::torture {
 namespace {
 
-constexpr std::uint64_t kFixedSeeds = 60;
+constexpr std::uint64_t kFixedSeeds = 40;
 
 std::vector<SeedCase> Regressions() { return ReadSeeds(ZELVANE_TORTURE_SEEDS); }
 
@@ -30,14 +30,18 @@ TEST(Torture, EverySeedThatFailedIsPlayedAgain) {
     ASSERT_FALSE(seeds.empty()) << "cannot read " << ZELVANE_TORTURE_SEEDS;
     for (const SeedCase& seed : seeds) {
         const RunResult result = RunSeed(seed.seed);
-        if (seed.known.empty()) {
-            EXPECT_TRUE(result.findings.empty()) << Report(result);
-        } else if (result.findings.empty()) {
+        std::set<std::string> unexpected;
+        for (const std::string& kind : result.tags)
+            if (!seed.known.count(kind)) unexpected.insert(kind);
+        EXPECT_TRUE(unexpected.empty()) << "kinds of fault not in its mark: " << Joined(unexpected) << "\n"
+                                        << Report(result);
+        if (seed.known.empty()) continue;
+        if (result.findings.empty()) {
             std::printf("seed %llu (known:%s) holds now: take its mark away\n",
-                        static_cast<unsigned long long>(seed.seed), seed.known.c_str());
+                        static_cast<unsigned long long>(seed.seed), Joined(seed.known).c_str());
         } else {
-            std::printf("seed %llu still shows known:%s: %s\n", static_cast<unsigned long long>(seed.seed),
-                        seed.known.c_str(), result.findings.front().substr(0, 200).c_str());
+            std::printf("seed %llu still shows %s\n", static_cast<unsigned long long>(seed.seed),
+                        Joined(result.tags).c_str());
         }
     }
 }

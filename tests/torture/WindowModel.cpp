@@ -72,7 +72,7 @@ std::string WindowModel::Token(const char* what) {
 
 void WindowModel::NewBranch(int map, std::uint64_t baseHash) {
     if (log_.branches >= kMaxBranches) return;
-    log_.branch[log_.branches] = {session_, map, baseHash, log_.ops, log_.ops, BranchEnd::Open, 0};
+    log_.branch[log_.branches] = {log_.seq++, session_, map, baseHash, log_.ops, log_.ops, BranchEnd::Open, 0};
     branch_ = log_.branches;
     ++log_.branches;
     log_.currentMap = map;
@@ -87,12 +87,17 @@ void WindowModel::EndBranch(BranchEnd end) {
     branch_ = -1;
 }
 
+void WindowModel::KeptAsRecovery() {
+    if (log_.recoveryWrites < kMaxOffers)
+        log_.recoveryWrite[log_.recoveryWrites++] = ContentHash(SerializeMap(state_.Nodes(), path_));
+}
+
 void WindowModel::LogOp() {
     if (branch_ < 0 || log_.ops >= kMaxOps) return;
     const std::uint64_t hash = ContentHash(SerializeMap(state_.Nodes(), path_));
     if (hash == lastHash_) return;
     lastHash_ = hash;
-    log_.op[log_.ops] = {branch_, log_.nowMs, hash};
+    log_.op[log_.ops] = {log_.seq++, branch_, log_.nowMs, hash};
     log_.branch[branch_].endOp = log_.ops + 1;
     ++log_.ops;
     log_.Trace("    -> map changed (op %d)", log_.ops - 1);
@@ -245,7 +250,7 @@ void WindowModel::Wait(int ms, bool slowSave) {
     SyncClock();
 }
 
-void WindowModel::Sync(const Step& step, int map) {
+void WindowModel::Sync(const Step& step, int map, bool duringSave) {
     if (disks_.Faulty(Disk::Maps)) {
         log_.Trace("    -> the sync client waits for the disk");
         return;
@@ -257,7 +262,7 @@ void WindowModel::Sync(const Step& step, int map) {
         log_.Trace("    -> the sync client could not write: %s", done.error.c_str());
         return;
     }
-    if (log_.syncs < kMaxSyncs) log_.sync[log_.syncs++] = {map, log_.nowMs, done.hash, done.replaced};
+    if (log_.syncs < kMaxSyncs) log_.sync[log_.syncs++] = {log_.seq++, map, log_.nowMs, done.hash, done.replaced, duringSave};
     log_.Trace("    -> the sync client wrote \"%s\" to %s", mark.c_str(), NameOf(path).c_str());
 }
 
@@ -265,7 +270,7 @@ void WindowModel::ArmSyncDuringSave(const Step& step) {
     const int map = map_ < 0 ? 0 : map_;
     ArmSaveMoment({world_.mapsFolder, false, [this, step, map] {
                        log_.Trace("    -> (our temporary file is being synced)");
-                       Sync(step, map);
+                       Sync(step, map, true);
                    }});
 }
 
@@ -275,6 +280,7 @@ bool WindowModel::LeaveUnsaved() {
         const std::string copy =
             recovery.Write(state_.Nodes(), {NameOf(path_), AbsoluteMapPath(path_), false});
         Told("left unsaved, kept as a recovery copy", copy);
+        KeptAsRecovery();
         return true;
     } catch (const std::exception& e) {
         log_.Trace("    -> not even a recovery copy: %s", e.what());
@@ -368,7 +374,10 @@ void WindowModel::EndSession(SessionEnd end) {
         case Where::Nothing: log_.Trace("    -> quiet save: nothing to save"); break;
         case Where::File: log_.Trace("    -> quiet save: in its file"); break;
         case Where::Beside: Told("quiet save: beside its file (notice left)", result.path); break;
-        case Where::Recovery: Told("quiet save: recovery copy", result.path); break;
+        case Where::Recovery:
+            Told("quiet save: recovery copy", result.path);
+            KeptAsRecovery();
+            break;
         case Where::Lost: log_.Trace("    -> quiet save: LOST: %s", result.error.c_str()); break;
     }
 }

@@ -35,7 +35,7 @@ private:
     void Changed();  // the map may have changed: logged, and prompt saving told
     void Wait(int ms, bool slowSave);
     void FinishSave();  // a save left running completes
-    void Sync(const Step& step, int map);
+    void Sync(const Step& step, int map, bool duringSave = false);
     void ArmSyncDuringSave(const Step& step);
     void Switch(int map, int answer);
     bool LeaveMap(int answer);
@@ -44,6 +44,7 @@ private:
     bool Recover(const RecoveryCopy& copy);
     void LogOp();
     void Told(const std::string& what, const std::string& path);
+    void KeptAsRecovery();
     void Keep();
     void NewBranch(int map, std::uint64_t baseHash);
     void EndBranch(BranchEnd end);
