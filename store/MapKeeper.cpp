@@ -2,6 +2,10 @@
 
 #include <ctime>
 #include <exception>
+#include <fstream>
+#include <iterator>
+
+#include "codec/Gb18030.h"
 
 #include "store/CheckedSave.h"
 #include "store/KnownFile.h"
@@ -13,11 +17,14 @@ MapKeeper::MapKeeper(SaveHost& host, RecoveryStore& recovery, BackupStore* backu
                      std::chrono::milliseconds delay)
     : recovery_(recovery), backups_(backups), saver_(host, delay) {}
 
-void MapKeeper::KeepInFile(KnownFile& known, const std::string& name) {
+void MapKeeper::KeepInFile(KnownFile& known, const std::string& name, KeepOptions options) {
     saver_.WaitIdle();
     known_ = &known;
+    options_ = options;
+    if (!options_.openedHash) options_.openedHash = known.hash;
     info_ = {name, AbsoluteMapPath(known.path), false};
-    saver_.SetTarget([this](const std::string& bytes) { return SaveToFile(bytes); }, known.path);
+    saver_.SetTarget([this](const std::string& bytes) { return SaveToFile(bytes, false); },
+                     known.path);
 }
 
 void MapKeeper::KeepAsRecovery(const std::string& nativePath, const std::string& name) {
@@ -38,16 +45,41 @@ void MapKeeper::KeepNothing() {
 }
 
 // Runs on the worker (or on the window's thread once the worker is idle).
-std::string MapKeeper::SaveToFile(const std::string& bytes) {
-    // The file holds these bytes already (as last read or written): nothing to do.
-    if (known_->Valid() && ContentHash(bytes) == known_->hash) return {};
+std::string MapKeeper::SaveToFile(const std::string& bytes, bool checkDisk) {
+    const std::uint64_t hash = ContentHash(bytes);
+    if (known_->Valid() && hash == known_->hash) {
+        // These bytes were last read or written there: nothing to do, unless
+        // another program has replaced them since.
+        if (!checkDisk) return {};
+        KnownFile now = *known_;
+        if (CompareWithDisk(now) == DiskVersion::Same) {
+            *known_ = now;
+            return {};
+        }
+        if (hash == options_.openedHash) return {};  // no edit of ours to keep
+    }
     const SaveOutcome outcome = SaveKeepingBoth(bytes, *known_, backups_, std::time(nullptr));
     if (outcome.keptBoth) {
-        info_.path = AbsoluteMapPath(known_->path);  // the map lives beside now
+        // The map lives beside now: its recovery copy, if any, names that file.
+        info_.path = AbsoluteMapPath(known_->path);
+        info_.name = Utf8ToGb18030(known_->path);
         return outcome.besidePath;
     }
-    if (recovery_.Has(info_.path)) recovery_.Remove(info_.path);
+    AfterFileWritten();
     return {};
+}
+
+void MapKeeper::AfterFileWritten() {
+    if (!recovery_.Has(info_.path)) return;
+    if (!options_.keepCopy) return recovery_.Remove(info_.path);
+    // Still newer than the file, so that it is offered again.
+    for (const RecoveryCopy& copy : recovery_.List()) {
+        if (copy.info.path != info_.path) continue;
+        std::ifstream in(copy.copyPath, std::ios::binary);
+        const std::string kept{std::istreambuf_iterator<char>(in), {}};
+        if (in.is_open() && !kept.empty()) recovery_.WriteBytes(kept, copy.info);
+        return;
+    }
 }
 
 QuietSaveResult MapKeeper::SaveQuietly(const TNodes& nodes) {
@@ -58,7 +90,7 @@ QuietSaveResult MapKeeper::SaveQuietly(const TNodes& nodes) {
     if (known_) {
         try {
             const std::string before = known_->path;
-            const std::string beside = SaveToFile(SerializeMap(nodes, known_->path));
+            const std::string beside = SaveToFile(SerializeMap(nodes, known_->path), true);
             saver_.MarkSaved();
             result.where = beside.empty() ? Where::File : Where::Beside;
             result.path = beside.empty() ? before : beside;

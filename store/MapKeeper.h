@@ -5,6 +5,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "store/RecoveryStore.h"
@@ -21,36 +23,51 @@ struct QuietSaveResult {
     std::string error;  // why its own file (or the recovery copy) could not take it
 };
 
+// How a map kept in a file is treated beyond its file.
+struct KeepOptions {
+    // The hash of the map's bytes as opened: a map whose bytes still hash to
+    // it holds no edit of this session. Unset: the bytes `known` describes.
+    std::optional<std::uint64_t> openedHash;
+    // The user will be asked about the map's recovery copy again: a save
+    // keeps the copy newer than the file instead of removing it.
+    bool keepCopy = false;
+};
+
 class MapKeeper {
 public:
     MapKeeper(SaveHost& host, RecoveryStore& recovery, BackupStore* backups,
               std::chrono::milliseconds delay = SaveScheduler::kDefaultDelay);
 
     SaveScheduler& Saver() { return saver_; }
+    const SaveScheduler& Saver() const { return saver_; }
     RecoveryStore& Recovery() { return recovery_; }
 
     // The map lives in the file `known` describes. The caller owns `known`
     // and touches it only after Saver().WaitIdle(). Its recovery copy, if
-    // any, goes once the map is saved there.
-    void KeepInFile(KnownFile& known, const std::string& name);
+    // any, goes once the map is saved there (unless options.keepCopy).
+    void KeepInFile(KnownFile& known, const std::string& name, KeepOptions options = {});
     // The map has no file yet (made by New): it is kept as the recovery copy
     // of `nativePath`, the file it would be saved to, shown as `name`.
     void KeepAsRecovery(const std::string& nativePath, const std::string& name);
     void KeepNothing();
 
     // At the end of a session: waits for a prompt save that runs, then writes
-    // `nodes` where they belong unless that already holds them. A map whose
+    // `nodes` where they belong unless that already holds them, which is
+    // always checked on disk: when another program replaced the file since
+    // the last save, an edit of this session goes beside it. A map whose
     // file refuses it goes to its recovery copy.
     QuietSaveResult SaveQuietly(const TNodes& nodes);
 
 private:
-    std::string SaveToFile(const std::string& bytes);
+    std::string SaveToFile(const std::string& bytes, bool checkDisk);
+    void AfterFileWritten();
 
     RecoveryStore& recovery_;
     BackupStore* backups_;
     SaveScheduler saver_;
     KnownFile* known_ = nullptr;  // when the map lives in a file
     RecoveryInfo info_;           // its recovery copy's note
+    KeepOptions options_;
 };
 
 }  // namespace zelvane

@@ -55,14 +55,25 @@ void SaveScheduler::SetTarget(SaveTarget target, std::string name) {
     name_ = std::move(name);
     shared_->lastBytes.clear();
     pending_ = false;
+    retrying_ = false;
 }
 
 bool SaveScheduler::HasTarget() const { return bool(target_); }
 
 void SaveScheduler::MarkChanged() {
-    if (pending_) return;
+    const SaveClock::time_point soon = host_.Now() + delay_;
+    if (pending_) {
+        // A change after a failed save is tried again as soon as any other:
+        // the disk may have room again, and the user is at work.
+        if (retrying_ && soon < due_) {
+            retrying_ = false;
+            due_ = soon;
+            Arm();
+        }
+        return;
+    }
     pending_ = true;
-    due_ = host_.Now() + delay_;
+    due_ = soon;
     Arm();
 }
 
@@ -110,8 +121,10 @@ void SaveScheduler::Finish() {
         result = std::move(shared_->result);
     }
     running_ = false;
+    retrying_ = !result.ok;
     if (!result.ok) {
-        // Its changes are still to be saved; a failing disk is not tried at once again.
+        // Its changes are still to be saved; a failing disk is not tried at
+        // once again, unless another change comes.
         pending_ = true;
         due_ = host_.Now() + kRetryDelay;
     }
@@ -143,6 +156,7 @@ PromptSaveResult SaveScheduler::SaveNow(const TNodes& nodes) {
 void SaveScheduler::MarkSaved() {
     WaitIdle();
     pending_ = false;
+    retrying_ = false;
     shared_->lastBytes.clear();
 }
 

@@ -58,7 +58,9 @@ public:
     void SetTarget(SaveTarget target, std::string name);
     bool HasTarget() const;
 
-    void MarkChanged();  // the open map changed
+    // The open map changed. After a failed save the retry waits kRetryDelay,
+    // but a new change brings it forward to the usual delay.
+    void MarkChanged();
     // Changes not yet on disk: waiting for their save, or in the save that runs.
     bool Dirty() const { return pending_ || running_; }
     bool Saving() const { return running_; }
@@ -91,6 +93,7 @@ private:
     std::string name_;
     bool pending_ = false;  // changes that no save has taken yet
     bool running_ = false;
+    bool retrying_ = false;  // the last save failed: its retry waits kRetryDelay
     SaveClock::time_point due_{};  // when the oldest pending change is to be saved
 };
 

@@ -4,16 +4,13 @@
 
 namespace zelvane {
 
-namespace {
-
 void ForgetOldMap(MapState& state) {
     ResetHistory(state.history);
     state.CopiedNode = 0;  // it named a node of the old map
     state.undo.Clear();
     ForgetRecentNodes(state);
+    ++state.mapId;
 }
-
-}  // namespace
 
 void ForgetRecentNodes(MapState& state) { state.recent.Forget(); }
 

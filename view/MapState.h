@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,9 @@ struct MapState {
     int SearchPos = 1;
     Word CopiedNode = 0;
     UndoStack undo;
+    // Changes whenever another map becomes the open one (a load, a new map):
+    // an edit begun on one map is never recorded or applied on another.
+    std::uint64_t mapId = 0;
     RecentNodes recent;  // touched by every relayout
     FindIndex findIndex;
 
@@ -76,12 +80,16 @@ public:
 };
 
 // LoadMap: reads the file (see LoadMapFile), resets the history, clears
-// CopiedNode and the undo stack. The caller then shows the root. Throws like LoadMapFile.
+// CopiedNode and the undo stack, and changes mapId. The caller then shows the root. Throws like LoadMapFile.
 void LoadMap(MapState& state, const std::string& path, LoadReport* report = nullptr,
              KnownFile* read = nullptr);
 
 // After a new map, or indices renumbered: forgets which nodes were current.
 void ForgetRecentNodes(MapState& state);
+
+// Another map is open now (made in place): history, copied node, undo stack
+// and recent nodes are forgotten, and mapId changes.
+void ForgetOldMap(MapState& state);
 
 // AdoptMap: makes `nodes`, already read from a file, the open map as LoadMap does.
 void AdoptMap(MapState& state, std::unique_ptr<TNodes> nodes);

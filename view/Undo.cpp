@@ -56,7 +56,8 @@ EditScope::EditScope(MapState& state, std::string label, bool renumbers)
       label_(std::move(label)),
       renumbers_(renumbers),
       before_(std::make_unique<TNodes>(state.Nodes())),
-      copiedBefore_(state.CopiedNode) {}
+      copiedBefore_(state.CopiedNode),
+      mapId_(state.mapId) {}
 
 EditScope::~EditScope() {
     try {
@@ -68,6 +69,11 @@ EditScope::~EditScope() {
 
 bool EditScope::Commit() {
     if (!before_) return false;
+    if (state_.mapId != mapId_) {
+        // Another map was opened meanwhile: the difference is between two maps, no edit.
+        before_.reset();
+        return false;
+    }
     EditRecord record = DiffMaps(*before_, state_.Nodes(), std::move(label_));
     before_.reset();
     if (record.changes.empty() && record.countBefore == record.countAfter &&

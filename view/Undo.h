@@ -1,6 +1,7 @@
 // Recording the editing commands and undoing them on the open map.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,7 +11,8 @@ namespace zelvane {
 
 // Brackets one editing command: made before the command changes the map, it
 // keeps a copy; when it ends (also through an error) whatever changed is
-// recorded on state.undo. A command that changed nothing leaves no record.
+// recorded on state.undo. A command that changed nothing leaves no record,
+// nor does one during which another map became the open one.
 class EditScope {
 public:
     EditScope(MapState& state, std::string label, bool renumbers = false);
@@ -27,6 +29,7 @@ private:
     bool renumbers_;
     std::unique_ptr<TNodes> before_;
     Word copiedBefore_;
+    std::uint64_t mapId_;
 };
 
 // Undoes the newest command, or redoes the newest undone one, and shows the

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "codec/Gb18030.h"
 #include "store/KnownFile.h"
 #include "store/MapFile.h"
 #include "store/MapKeeper.h"
@@ -133,6 +134,96 @@ TEST_F(MapKeeperTest, AtSessionEndAnUnchangedMapWritesNothing) {
 
     keeper.KeepNothing();
     EXPECT_EQ(keeper.SaveQuietly(*map).where, Where::Nothing);
+}
+
+// An edit already saved, then a sync client puts its own version in place:
+// the end of the session finds the edit in no file unless it looks at the disk.
+TEST_F(MapKeeperTest, AtSessionEndAnEditThatASyncClientReplacedGoesBesideTheirVersion) {
+    struct Way {
+        const char* name;
+        void (*replace)(const std::string& path, const std::string& bytes);
+    };
+    const Way ways[] = {
+        {"temporary file and rename",
+         [](const std::string& p, const std::string& b) {
+             WriteBytes(p + ".sync", b);
+             std::filesystem::rename(p + ".sync", p);
+         }},
+        {"rewrite in place", [](const std::string& p, const std::string& b) { WriteBytes(p, b); }},
+        {"delete and re-create",
+         [](const std::string& p, const std::string& b) {
+             std::filesystem::remove(p);
+             WriteBytes(p, b);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        TempDir folder;
+        const std::string file = folder.File("map.zelv");
+        auto nodes = MakeMap(3, {{1, 2}, {1, 3}});
+        SaveMap(*nodes, file);
+        KnownFile read;
+        LoadMapFile(*nodes, file, nullptr, &read);
+        RecoveryStore copies{folder.File("state")};
+        testing::FakeSaveHost fake;
+        MapKeeper keeping{fake, copies, nullptr};
+        keeping.KeepInFile(read, "map.zelv");
+        nodes->Items[2].Name = "our edit";
+        keeping.Saver().MarkChanged();
+        fake.now += 2s;
+        keeping.Saver().Tick(*nodes);
+        fake.RunWorker();
+        fake.RunUi();
+        ASSERT_EQ(ReadBytes(file), SerializeMap(*nodes, file));  // saved
+
+        const std::string theirs = SerializeMap(*MakeMap(6), file);
+        way.replace(file, theirs);
+        const QuietSaveResult end = keeping.SaveQuietly(*nodes);
+        EXPECT_EQ(ReadBytes(file), theirs);
+        ASSERT_EQ(end.where, Where::Beside) << end.error;
+        EXPECT_NE(end.path, file);
+        EXPECT_EQ(ReadBytes(end.path), SerializeMap(*nodes, file));
+    }
+}
+
+// After the map went beside its file, a session end that cannot write there
+// keeps a recovery copy that names where the map lives now.
+TEST_F(MapKeeperTest, ARecoveryCopyAfterAMapKeptBesideNamesTheFileBeside) {
+    keeper.KeepInFile(known, "map.zelv");
+    WriteBytes(path, SerializeMap(*MakeMap(7), path));
+    map->Items[2].Name = "ours";
+    PromptSave();
+    ASSERT_EQ(results.size(), 1u);
+    const std::string beside = results[0].keptBesidePath;
+    ASSERT_FALSE(beside.empty());
+    map->Items[3].Name = "later";
+    ::chmod(beside.c_str(), 0444);  // read-only files are never replaced, also for root
+    const QuietSaveResult end = keeper.SaveQuietly(*map);
+    ASSERT_EQ(end.where, Where::Recovery);
+    ASSERT_EQ(recovery.List().size(), 1u);
+    const RecoveryInfo info = recovery.List()[0].info;
+    EXPECT_EQ(info.path, beside);
+    EXPECT_EQ(info.name, Utf8ToGb18030(beside));  // not the other program's file
+}
+
+// A copy the user put off deciding on outlives saves of its map, and stays
+// newer than the file so that the next start offers it again.
+TEST_F(MapKeeperTest, ACopyToBeAskedAboutAgainOutlivesSavesOfItsMap) {
+    const std::string copyBytes = SerializeMap(*MakeMap(9), path);
+    recovery.WriteBytes(copyBytes, {"map.zelv", path, false});
+    KeepOptions options;
+    options.keepCopy = true;
+    keeper.KeepInFile(known, "map.zelv", options);
+    map->Items[2].Name = "edited";
+    PromptSave();
+    ASSERT_EQ(ReadBytes(path), SerializeMap(*map, path));
+    ASSERT_EQ(recovery.Offers().size(), 1u);
+    EXPECT_EQ(ReadBytes(recovery.Offers()[0].copyPath), copyBytes);
+
+    keeper.KeepInFile(known, "map.zelv");  // the copy's content is the map's now
+    map->Items[3].Name = "again";
+    PromptSave();
+    EXPECT_TRUE(recovery.List().empty());
 }
 
 }  // namespace

@@ -151,6 +151,32 @@ TEST_F(SaveSchedulerTest, AFailedSaveIsReportedAndTriedAgainLater) {
     EXPECT_FALSE(saver.Dirty());
 }
 
+// Space freed on a full disk: the next change is saved after the usual delay,
+// not after what is left of the retry's wait.
+TEST_F(SaveSchedulerTest, AChangeAfterAFailedSaveBringsTheRetryForward) {
+    failWith = "No space left on device";
+    Change("a");
+    Advance(2100ms);
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_FALSE(results[0].ok);
+    failWith.reset();
+    Advance(5s);
+    EXPECT_TRUE(written.empty());
+    Change("b");
+    Advance(SaveScheduler::kDefaultDelay + 100ms);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0], Bytes());
+    EXPECT_FALSE(saver.Dirty());
+    // Still failing: each retry waits again, and a change after it brings it forward again.
+    failWith = "No space left on device";
+    Change("c");
+    Advance(2100ms);
+    Change("d");
+    Advance(2100ms);
+    EXPECT_EQ(results.size(), 4u);
+    EXPECT_EQ(written.size(), 1u);
+}
+
 TEST_F(SaveSchedulerTest, AFileChangedBehindTheProgramsBackIsReportedWithWhereTheMapWent) {
     keepBeside = "/x/map (冲突 2026-01-02 030405).zelv";
     Change("a");

@@ -1,0 +1,317 @@
+#include "document/MapDocument.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <iterator>
+
+#include "settings/PathHelpers.h"
+#include "store/CheckedSave.h"
+#include "store/MapFile.h"
+#include "store/MapPreload.h"
+#include "view/History.h"
+
+namespace zelvane {
+namespace {
+
+bool IsRegularFile(const std::string& nativePath) {
+    struct stat st {};
+    return ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+MapDocument::MapDocument(SaveHost& host, DocumentFolders folders, std::chrono::milliseconds delay)
+    : recovery_(std::move(folders.recovery)),
+      backups_(std::move(folders.backups)),
+      keeper_(host, recovery_, &backups_, delay) {
+    keeper_.Saver().onResult = [this](const PromptSaveResult& result) {
+        if (onPromptSaved) onPromptSaved(result);
+        if (!result.keptBesidePath.empty()) SetFileName(FromNativePath(result.keptBesidePath));
+    };
+}
+
+MapDocument::~MapDocument() { keeper_.Saver().WaitIdle(); }
+
+std::string MapDocument::NativePath() const { return ToNativePath(fileName_); }
+
+void MapDocument::SetFileName(std::string fileName) {
+    if (fileName == fileName_) return;
+    fileName_ = std::move(fileName);
+    if (onFileNameChanged) onFileNameChanged();
+}
+
+// The one place where the known file follows the open map's name: a file
+// never read or written under this name is not checked against.
+void MapDocument::FollowFile() {
+    const std::string path = NativePath();
+    if (known_.path != path) known_ = KnownFile{path, {}, 0};
+}
+
+RecoveryInfo MapDocument::InfoForCopy() const {
+    return {fileName_, AbsoluteMapPath(NativePath()), isNew_};
+}
+
+void MapDocument::KeepOpenMap() {
+    if (pauses_ > 0) return;
+    if (fileName_.empty()) return keeper_.KeepNothing();
+    if (isNew_) return keeper_.KeepAsRecovery(NativePath(), fileName_);
+    keeper_.Saver().WaitIdle();  // the worker may be writing known_
+    FollowFile();
+    KeepOptions options;
+    options.openedHash = loadedHash_;
+    options.keepCopy = !holdsRecoveryCopy_ && postponed_.count(AbsoluteMapPath(NativePath())) > 0;
+    keeper_.KeepInFile(known_, fileName_, options);
+}
+
+// ---- Another map becomes the open one.
+
+void MapDocument::Open(const std::string& fileName, LoadReport* report, MapPreload* preload) {
+    PauseKeeping();
+    try {
+        const std::string path = ToNativePath(fileName);
+        KnownFile read;
+        if (auto nodes = preload ? preload->Take(path, report, &read) : nullptr) {
+            AdoptMap(state_, std::move(nodes));
+        } else {
+            LoadMap(state_, path, report, &read);
+        }
+        known_ = read;
+        loadedHash_ = read.hash;
+        isNew_ = false;
+        SetFileName(fileName);
+        holdsRecoveryCopy_ = false;
+    } catch (...) {
+        ResumeKeeping();
+        throw;
+    }
+    ResumeKeeping();
+}
+
+void MapDocument::MakeNew(const std::string& fileName, const std::string& rootName, double time) {
+    PauseKeeping();
+    TNodes& nodes = state_.Nodes();
+    for (int i = 1; i <= kMaxNodes; ++i) nodes.Items[i] = nodes.Items[0];
+    nodes.Items[1].Time = time;
+    nodes.Items[1].Name = rootName;
+    nodes.Count = 1;
+    nodes.Root = 1;
+    ForgetOldMap(state_);
+    known_ = {};
+    loadedHash_ = 0;
+    isNew_ = true;
+    SetFileName(fileName);
+    holdsRecoveryCopy_ = true;  // whatever copy it gets is its own
+    ResumeKeeping();
+}
+
+void MapDocument::Close() {
+    PauseKeeping();
+    state_.nodes = MakeEmptyMap();
+    state_.grid = {};
+    ForgetOldMap(state_);
+    known_ = {};
+    loadedHash_ = 0;
+    isNew_ = false;
+    holdsRecoveryCopy_ = false;
+    SetFileName({});
+    ResumeKeeping();
+}
+
+// ---- Prompt saving.
+
+void MapDocument::Changed() {
+    if (pauses_ == 0) keeper_.Saver().MarkChanged();
+}
+
+void MapDocument::Tick() { keeper_.Saver().Tick(state_.Nodes()); }
+
+void MapDocument::PauseKeeping() {
+    if (pauses_++ == 0) keeper_.KeepNothing();  // waits for the save that runs
+}
+
+void MapDocument::ResumeKeeping() {
+    if (pauses_ == 0 || --pauses_ > 0) return;
+    KeepOpenMap();
+    // Whatever waited is saved again; an unchanged map is not written.
+    Changed();
+}
+
+bool MapDocument::Dirty() const { return keeper_.Saver().Dirty(); }
+
+// ---- Saving where someone can be asked.
+
+void MapDocument::AfterSaved() {
+    isNew_ = false;
+    const std::string path = AbsoluteMapPath(NativePath());
+    if (!recovery_.Has(path)) return;
+    if (holdsRecoveryCopy_ || postponed_.count(path) == 0) {
+        recovery_.Remove(path);
+        holdsRecoveryCopy_ = false;
+        return;
+    }
+    // A copy the user wants to be asked about again stays newer than the file.
+    for (const RecoveryCopy& copy : recovery_.List()) {
+        if (copy.info.path != path) continue;
+        const std::string kept = ReadWhole(copy.copyPath);
+        if (!kept.empty()) recovery_.WriteBytes(kept, copy.info);
+        return;
+    }
+}
+
+void MapDocument::Save() {
+    keeper_.Saver().WaitIdle();
+    FollowFile();
+    CheckedSave(SerializeMap(state_.Nodes(), NativePath()), known_, &backups_);
+    AfterSaved();
+}
+
+void MapDocument::SaveOverwriting() {
+    keeper_.Saver().WaitIdle();
+    FollowFile();
+    OverwriteSave(SerializeMap(state_.Nodes(), NativePath()), known_, &backups_);
+    AfterSaved();
+}
+
+void MapDocument::SaveAs(const std::string& fileName) {
+    keeper_.Saver().WaitIdle();
+    const std::string path = ToNativePath(fileName);
+    KnownFile chosen{path, {}, 0};  // a name the user chose: nothing to check against
+    CheckedSave(SerializeMap(state_.Nodes(), path), chosen, &backups_);
+    // The copy kept under the old name (a new map's) holds nothing the file lacks now.
+    const std::string oldPath = AbsoluteMapPath(NativePath());
+    if (holdsRecoveryCopy_ && !fileName_.empty() && recovery_.Has(oldPath)) recovery_.Remove(oldPath);
+    known_ = chosen;
+    SetFileName(fileName);
+    AfterSaved();
+}
+
+std::string MapDocument::SaveBeside() {
+    keeper_.Saver().WaitIdle();
+    return zelvane::SaveBeside(SerializeMap(state_.Nodes(), NativePath()), NativePath(),
+                               std::time(nullptr));
+}
+
+void MapDocument::ReloadFromDisk(LoadReport* report) {
+    keeper_.Saver().WaitIdle();
+    FollowFile();
+    // The map of the window is not thrown away: it joins the backups.
+    backups_.Keep(known_.path, SerializeMap(state_.Nodes(), known_.path), std::time(nullptr));
+    Open(fileName_, report);
+}
+
+std::string MapDocument::KeepAsRecoveryCopy() {
+    keeper_.Saver().WaitIdle();
+    const RecoveryInfo info = InfoForCopy();
+    if (!holdsRecoveryCopy_ && postponed_.count(info.path) && recovery_.Has(info.path)) {
+        // The copy the user is still to decide on is replaced: its map joins the backups.
+        for (const RecoveryCopy& copy : recovery_.List())
+            if (copy.info.path == info.path)
+                backups_.Keep(info.path, ReadWhole(copy.copyPath), std::time(nullptr));
+    }
+    const std::string copy = recovery_.Write(state_.Nodes(), info);
+    holdsRecoveryCopy_ = true;
+    postponed_.erase(info.path);
+    return copy;
+}
+
+void MapDocument::Discard() {
+    keeper_.Saver().WaitIdle();
+    if (!holdsRecoveryCopy_ || fileName_.empty()) return;
+    const std::string path = AbsoluteMapPath(NativePath());
+    if (recovery_.Has(path)) recovery_.Remove(path);
+}
+
+// ---- The end of a session.
+
+QuietSaveResult MapDocument::SaveQuietly() {
+    // A command waiting for an answer may have paused prompt saving: the
+    // session ends all the same.
+    const int paused = pauses_;
+    pauses_ = 0;
+    KeepOpenMap();
+    const QuietSaveResult result = keeper_.SaveQuietly(state_.Nodes());
+    pauses_ = paused;
+    if (paused > 0) keeper_.KeepNothing();
+    using Where = QuietSaveResult::Where;
+    if (result.where == Where::Recovery) holdsRecoveryCopy_ = true;
+    if (result.where == Where::Beside) SetFileName(FromNativePath(result.path));
+    return result;
+}
+
+// ---- Recovery copies at start.
+
+std::vector<RecoveryCopy> MapDocument::RecoveryOffers() const { return recovery_.Offers(); }
+
+void MapDocument::Recover(const RecoveryCopy& copy) {
+    const std::string& path = copy.info.path;
+    const std::string name = AbsoluteMapPath(ToNativePath(copy.info.name)) == path
+                                 ? copy.info.name
+                                 : FromNativePath(path);
+    bool madeByNew = copy.info.madeByNew;
+    KnownFile onDisk{path, {}, 0};
+    if (!madeByNew && IsRegularFile(path)) {
+        // The copy replaces the file's version, which is checked and backed up as usual.
+        auto scratch = MakeEmptyMap();
+        try {
+            LoadMapFile(*scratch, path, nullptr, &onDisk);
+        } catch (const std::exception&) {
+            madeByNew = true;  // unreadable: the copy is saved under a name the user chooses
+            onDisk = KnownFile{path, {}, 0};
+        }
+    }
+    PauseKeeping();
+    try {
+        LoadMap(state_, copy.copyPath);
+    } catch (...) {
+        ResumeKeeping();
+        throw;
+    }
+    known_ = onDisk;
+    loadedHash_ = 0;  // all of it is to be kept
+    isNew_ = madeByNew;
+    SetFileName(name);
+    holdsRecoveryCopy_ = true;
+    postponed_.erase(path);
+    ResumeKeeping();  // the recovered map is not in its file yet
+}
+
+void MapDocument::DeclineRecovery(const RecoveryCopy& copy) {
+    recovery_.Remove(copy.info.path);
+    postponed_.erase(copy.info.path);
+}
+
+void MapDocument::PostponeRecovery(const RecoveryCopy& copy) { postponed_.insert(copy.info.path); }
+
+// ---- Backups.
+
+std::vector<Backup> MapDocument::BackupList() const {
+    if (fileName_.empty() || isNew_) return {};
+    return backups_.List(NativePath());
+}
+
+void MapDocument::RestoreBackup(const Backup& backup) {
+    PauseKeeping();
+    try {
+        const std::string path = NativePath();
+        // What the window holds now is kept first; the file's own version is
+        // kept by the restore.
+        backups_.Keep(path, SerializeMap(state_.Nodes(), path), std::time(nullptr));
+        FollowFile();
+        zelvane::RestoreBackup(backup.path, known_, backups_);
+        Open(fileName_);
+    } catch (...) {
+        ResumeKeeping();
+        throw;
+    }
+    ResumeKeeping();
+}
+
+}  // namespace zelvane
