@@ -89,24 +89,26 @@ Versions BuildVersions(const Log& log, const std::vector<std::uint64_t>& initial
     return v;
 }
 
-bool FaultAt(const Log& log, Disk disk, std::int64_t t, std::int64_t* endedAt = nullptr) {
+// Whether `disk` had a fault at time `t` of session `session` (later
+// sessions may start at the same time on the fake clock).
+bool FaultAt(const Log& log, Disk disk, std::int64_t t, int session, std::int64_t* endedAt = nullptr) {
     bool on = false;
-    for (int i = 0; i < log.faults && log.fault[i].atMs <= t; ++i)
-        if (log.fault[i].disk == disk) on = log.fault[i].on;
-    if (endedAt)
-        for (int i = 0; i < log.faults; ++i)
-            if (log.fault[i].disk == disk && !log.fault[i].on && log.fault[i].atMs <= t)
-                *endedAt = log.fault[i].atMs;
+    for (int i = 0; i < log.faults; ++i) {
+        const FaultRecord& f = log.fault[i];
+        if (f.disk != disk || f.atMs > t || f.session > session) continue;
+        on = f.on;
+        if (!f.on && endedAt) *endedAt = f.atMs;
+    }
     return on;
 }
 
-// A fault of `disk` at any time in [from, to].
-bool FaultDuring(const Log& log, Disk disk, std::int64_t from, std::int64_t to) {
-    if (FaultAt(log, disk, from)) return true;
-    for (int i = 0; i < log.faults; ++i)
-        if (log.fault[i].disk == disk && log.fault[i].on && log.fault[i].atMs >= from &&
-            log.fault[i].atMs <= to)
-            return true;
+// A fault of `disk` at any time in [from, to] of session `session`.
+bool FaultDuring(const Log& log, Disk disk, std::int64_t from, std::int64_t to, int session) {
+    if (FaultAt(log, disk, from, session)) return true;
+    for (int i = 0; i < log.faults; ++i) {
+        const FaultRecord& f = log.fault[i];
+        if (f.disk == disk && f.on && f.atMs >= from && f.atMs <= to && f.session <= session) return true;
+    }
     return false;
 }
 
@@ -210,11 +212,11 @@ std::string Tags(const Log& log, const BranchRecord& branch, int need, std::int6
     const SessionEnd end = log.sessionEnd[branch.session];
     std::string tags;
     auto tag = [&](const char* name) { tags += (tags.empty() ? "" : ",") + std::string(name); };
-    if (FaultDuring(log, Disk::Home, madeAt, endMs)) tag("home-disk-fault");
+    if (FaultDuring(log, Disk::Home, madeAt, endMs, branch.session)) tag("home-disk-fault");
     if (branch.map == 1 && log.longName) tag("long-name");
     if (branch.end == BranchEnd::Open && (end == SessionEnd::Term || end == SessionEnd::Hup))
         for (int k = 0; k < log.syncs; ++k)
-            if (log.sync[k].map == branch.map && log.sync[k].atMs <= endMs) {
+            if (log.sync[k].map == branch.map && log.sync[k].seq < log.sessionEndSeq[branch.session]) {
                 tag("sync-then-session-end");
                 break;
             }
@@ -224,6 +226,7 @@ std::string Tags(const Log& log, const BranchRecord& branch, int need, std::int6
     if (recovered) tag("recovery-copy-gone");
     for (int i = 0; i < log.faults; ++i)
         if (end == SessionEnd::Kill && log.fault[i].disk == Disk::Maps && !log.fault[i].on &&
+            log.fault[i].session == branch.session &&
             log.fault[i].atMs <= madeAt && log.fault[i].atMs > madeAt - kRetryMs) {
             tag("slow-after-fault");
             break;
@@ -272,31 +275,32 @@ std::vector<std::string> CheckRun(const Log& log, const World& world,
         const std::int64_t endMs = log.sessionEndMs[s];
         int need = branch.endOp - 1;
         std::string why;
-        // After the window let go of its map, the sync client may replace it.
-        auto overwrittenAfter = [&](std::int64_t t) {
+        // After the window let go of its map (or saved it and was killed), the
+        // sync client may replace it.
+        auto overwrittenAfter = [&](int seq) {
             for (int k = 0; k < log.syncs; ++k)
-                if (log.sync[k].map == branch.map && log.sync[k].atMs >= t) return true;
+                if (log.sync[k].map == branch.map && log.sync[k].seq > seq) return true;
             return false;
         };
         if (branch.end == BranchEnd::Left) {
             why = "the map was left at " + ms(branch.endMs);
-            if (overwrittenAfter(branch.endMs + 1)) continue;
+            if (overwrittenAfter(branch.endSeq)) continue;
         } else if (end == SessionEnd::Kill) {
             while (need >= branch.firstOp && log.op[need].atMs > endMs - kDelayMs - kSlackMs) --need;
             if (need < branch.firstOp) continue;  // nothing older than the delay
             why = "SIGKILL at " + ms(endMs);
             const std::int64_t madeAt = log.op[need].atMs;
             // Saved, then replaced by the sync client: the window had no change left to save.
-            if (overwrittenAfter(madeAt)) continue;
+            if (overwrittenAfter(log.op[need].seq)) continue;
             std::int64_t ended = -1;
-            if (FaultDuring(log, Disk::Maps, madeAt, endMs) &&
-                (FaultAt(log, Disk::Maps, endMs, &ended) || endMs - ended < kRetryMs + kDelayMs + kSlackMs))
+            if (FaultDuring(log, Disk::Maps, madeAt, endMs, s) &&
+                (FaultAt(log, Disk::Maps, endMs, s, &ended) || endMs - ended < kRetryMs + kDelayMs + kSlackMs))
                 continue;  // the maps disk could not take it
         } else {
             why = std::string(end == SessionEnd::Term ? "SIGTERM" : end == SessionEnd::Hup ? "SIGHUP" : "the end") +
                   " at " + ms(endMs);
-            if (FaultAt(log, Disk::Maps, endMs) && FaultAt(log, Disk::Home, endMs)) continue;
-            if (overwrittenAfter(endMs + 1)) continue;
+            if (FaultAt(log, Disk::Maps, endMs, s) && FaultAt(log, Disk::Home, endMs, s)) continue;
+            if (overwrittenAfter(log.sessionEndSeq[s])) continue;
         }
         if (held(branch.map, versions.opState[need])) continue;
         std::string tags = Tags(log, branch, need, endMs);

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <map>
@@ -14,6 +15,19 @@ namespace {
 std::optional<SaveMoment>& Armed() {
     static std::optional<SaveMoment> armed;
     return armed;
+}
+
+std::string& TickFolder() {
+    static std::string folder;
+    return folder;
+}
+
+// One tick of the clock that file times come from.
+void WaitOneTick() {
+    struct timespec tick {};
+    ::clock_getres(CLOCK_REALTIME_COARSE, &tick);
+    tick.tv_nsec += 1000000;
+    ::nanosleep(&tick, nullptr);
 }
 
 std::map<std::string, int>& Failing() {
@@ -34,8 +48,10 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 void AtFsync(int fd) {
     auto& armed = Armed();
-    if (!armed) return;
+    if (!armed && TickFolder().empty()) return;
     const std::string path = PathOf(fd);
+    if (!TickFolder().empty() && path.rfind(TickFolder() + "/", 0) == 0) WaitOneTick();
+    if (!armed) return;
     bool hit = false;
     if (armed->afterRename) {
         hit = path == armed->folder;
@@ -62,6 +78,7 @@ int FailureFor(int fd) {
 
 }  // namespace
 
+void TickAfterSyncsUnder(const std::string& folder) { TickFolder() = folder; }
 void ArmSaveMoment(SaveMoment moment) { Armed() = std::move(moment); }
 void DisarmSaveMoment() { Armed().reset(); }
 void FailWritesUnder(const std::string& folder, int error) { Failing()[folder] = error; }

@@ -20,6 +20,12 @@ struct SaveMoment {
 void ArmSaveMoment(SaveMoment moment);
 void DisarmSaveMoment();
 
+// Whatever is written under `folder` after the fsync of a file there gets a
+// later file time than what was written before it: the file system's clock
+// ticks only every few milliseconds, which a real session spends many times
+// over between a map's save and its recovery copy, and the torture test does not.
+void TickAfterSyncsUnder(const std::string& folder);
+
 // Writes under `folder` fail with `error` (ENOSPC, EROFS) until cleared.
 void FailWritesUnder(const std::string& folder, int error);
 void StopFailingWritesUnder(const std::string& folder);

@@ -46,6 +46,7 @@ struct BranchRecord {
     int firstOp, endOp;      // ops firstOp..endOp-1
     BranchEnd end;
     std::int64_t endMs;
+    int endSeq;
 };
 
 // A version the stand-in sync client put in place of a map file.
@@ -59,6 +60,7 @@ struct SyncRecord {
 };
 
 struct FaultRecord {
+    int session;
     Disk disk;
     FaultKind kind;
     bool on;
@@ -78,6 +80,7 @@ struct Log {
     int sessions;
     SessionEnd sessionEnd[16];
     std::int64_t sessionEndMs[16];
+    int sessionEndSeq[16];
     bool faulty[2];          // per Disk, now
     FaultKind faultKind[2];  // the fault it has, while faulty
     bool mounted;            // real tmpfs disks (false: faults made by failing writes)

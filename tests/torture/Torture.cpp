@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <regex>
 
@@ -20,6 +21,7 @@
 #include "torture/Disks.h"
 #include "torture/Hooks.h"
 #include "torture/Script.h"
+#include "torture/DocumentModel.h"
 #include "torture/WindowModel.h"
 
 namespace zelvane::torture {
@@ -36,15 +38,20 @@ std::string WithoutClockTimes(std::string text) {
 }
 
 [[noreturn]] void RunSession(const World& world, Log& log, Disks& disks, const SessionScript& script,
-                             int session) {
+                             int session, Program program) {
     ::alarm(kSessionSeconds);
     try {
-        WindowModel window(world, log, disks, session);
-        window.Start(script.offerAnswer);
+        std::unique_ptr<Driver> driver;
+        if (program == Program::Document) {
+            driver = std::make_unique<DocumentModel>(world, log, disks, session);
+        } else {
+            driver = std::make_unique<WindowModel>(world, log, disks, session);
+        }
+        driver->Start(script.offerAnswer);
         for (std::size_t i = 0; i < script.steps.size(); ++i) {
             log.Trace("[s%d %8.3f s] #%zu %s", session, log.nowMs / 1000.0, i,
                       Describe(script.steps[i]).c_str());
-            if (!window.Run(script.steps[i])) break;
+            if (!driver->Run(script.steps[i])) break;
         }
     } catch (const std::exception& e) {
         log.Trace("    -> the session failed: %s", e.what());
@@ -63,7 +70,7 @@ std::uint64_t WriteInitialMap(const std::string& path, int map) {
 }
 
 // The process that owns the disks: plays the sessions, then checks.
-std::vector<std::string> PlayAndCheck(const Script& script, Log& log) {
+std::vector<std::string> PlayAndCheck(const Script& script, Log& log, Program program) {
     std::string base = (std::filesystem::temp_directory_path() / "zelvane-torture-XXXXXX").string();
     if (!::mkdtemp(base.data())) return {"cannot make a folder for the run"};
     Disks disks(base, log);
@@ -80,7 +87,7 @@ std::vector<std::string> PlayAndCheck(const Script& script, Log& log) {
     for (int s = 0; s < int(script.sessions.size()); ++s) {
         log.sessions = s + 1;
         const pid_t child = ::fork();
-        if (child == 0) RunSession(world, log, disks, script.sessions[s], s);
+        if (child == 0) RunSession(world, log, disks, script.sessions[s], s, program);
         int status = 0;
         ::waitpid(child, &status, 0);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL &&
@@ -102,7 +109,7 @@ std::vector<std::string> PlayAndCheck(const Script& script, Log& log) {
 
 }  // namespace
 
-RunResult RunSeed(std::uint64_t seed) {
+RunResult RunSeed(std::uint64_t seed, Program program) {
     RunResult result;
     result.seed = seed;
     const Script script = MakeScript(seed);
@@ -122,7 +129,7 @@ RunResult RunSeed(std::uint64_t seed) {
         ::close(fds[0]);
         std::string out;
         try {
-            for (const std::string& finding : PlayAndCheck(script, log)) out += finding + '\0';
+            for (const std::string& finding : PlayAndCheck(script, log, program)) out += finding + '\0';
         } catch (const std::exception& e) {
             out += std::string("the run failed: ") + e.what() + '\0';
         }

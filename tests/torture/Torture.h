@@ -17,7 +17,11 @@ struct RunResult {
     bool mounted = false;               // real tmpfs disks (else faults by failing writes)
 };
 
-RunResult RunSeed(std::uint64_t seed);
+// What holds the map: the document class the window drives, or the window's
+// own code as it was before that class (see WindowModel.h).
+enum class Program { Document, Window };
+
+RunResult RunSeed(std::uint64_t seed, Program program = Program::Document);
 
 // The findings, then the trace: what a developer needs to see the fault.
 std::string Report(const RunResult& result);

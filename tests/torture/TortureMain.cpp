@@ -3,6 +3,7 @@
 //   zelvane-torture --seconds S [--record FILE | --record-new FILE]
 //                         plays random seeds until S seconds have passed; prints the
 //                         report of each failing seed
+//   --driver window       the window's code before the document class (default: the document)
 //   --record FILE         adds every failing seed to the seeds file, marked with its kinds of fault
 //   --record-new FILE     only seeds showing a kind of fault fewer than kPerKind seeds
 //                         of the file show (while known faults wait to be mended,
@@ -25,10 +26,13 @@ int main(int argc, char** argv) {
     double seconds = 0;
     std::string record;
     bool onlyNew = false;
+    Program program = Program::Document;
     constexpr int kPerKind = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seed")) {
             seeds.push_back(std::strtoull(argv[i + 1], nullptr, 10));
+        } else if (!std::strcmp(argv[i], "--driver")) {
+            program = std::strcmp(argv[i + 1], "window") ? Program::Document : Program::Window;
         } else if (!std::strcmp(argv[i], "--seconds")) {
             seconds = std::atof(argv[i + 1]);
         } else if (!std::strcmp(argv[i], "--record") || !std::strcmp(argv[i], "--record-new")) {
@@ -45,7 +49,7 @@ int main(int argc, char** argv) {
     }
     int runs = 0, failed = 0;
     auto play = [&](std::uint64_t seed, bool always) {
-        const RunResult result = RunSeed(seed);
+        const RunResult result = RunSeed(seed, program);
         ++runs;
         if (!result.findings.empty()) {
             ++failed;
