@@ -253,7 +253,13 @@ std::vector<std::string> CheckRun(const Log& log, const World& world,
     for (int k = 0; k < log.syncs; ++k) {
         const SyncRecord& sync = log.sync[k];
         if (held(sync.map, versions.syncState[k])) continue;
-        findings.push_back(std::string(sync.duringSave ? "[sync-during-save] " : "[sync-version-lost] ") +
+        // The user chose to overwrite it: a backup of it was due, but the home disk could not take one.
+        bool overwritten = false;
+        for (int i = 0; i < log.overwrites; ++i)
+            overwritten |= log.overwriteMap[i] == sync.map && log.overwriteSeq[i] > sync.seq;
+        findings.push_back(std::string(sync.duringSave ? "[sync-during-save] "
+                                       : overwritten   ? "[overwritten-without-backup] "
+                                                       : "[sync-version-lost] ") +
                            "map " + std::string(1, Letter(sync.map)) + ": sync version " +
                            std::to_string(k) + " (written at " + ms(sync.atMs) +
                            ") is gone: it is in no file" + Listing(files[sync.map], versions) +

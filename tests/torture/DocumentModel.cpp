@@ -83,7 +83,10 @@ bool DocumentModel::LeaveMap(int answer) {
             static const char* const kChoices[] = {"keep both", "load the other version", "overwrite", "cancel"};
             log_.Trace("    -> asked: the file was changed elsewhere; answer: %s", kChoices[choice]);
             if (choice == 0) way = Way::Beside;
-            if (choice == 2) way = Way::Overwrite;
+            if (choice == 2) {
+                way = Way::Overwrite;
+                Overwriting();
+            }
             if (choice == 1) {
                 try {
                     doc_.ReloadFromDisk();

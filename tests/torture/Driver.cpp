@@ -74,6 +74,13 @@ void Driver::KeptAsRecovery() {
         log_.recoveryWrite[log_.recoveryWrites++] = ContentHash(SerializeMap(State().Nodes(), Path()));
 }
 
+void Driver::Overwriting() {
+    if (log_.overwrites >= kMaxOffers) return;
+    log_.overwriteSeq[log_.overwrites] = log_.seq++;
+    log_.overwriteMap[log_.overwrites] = map_;
+    ++log_.overwrites;
+}
+
 void Driver::LogOp() {
     if (branch_ < 0 || log_.ops >= kMaxOps) return;
     const std::uint64_t hash = ContentHash(SerializeMap(State().Nodes(), Path()));

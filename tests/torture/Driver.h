@@ -51,6 +51,7 @@ protected:
     void LogOp();                                  // the map may have changed: logged
     void EndBranch(BranchEnd end);
     void KeptAsRecovery();
+    void Overwriting();  // the user chose to overwrite the other program's version
     void Told(const std::string& what, const std::string& path);
     void FinishSave();  // a save left running completes
     void SyncClock();

@@ -85,6 +85,9 @@ struct Log {
     FaultKind faultKind[2];  // the fault it has, while faulty
     bool mounted;            // real tmpfs disks (false: faults made by failing writes)
     bool longName;           // map B's file name is 250 bytes long
+    int overwrites;
+    int overwriteSeq[kMaxOffers];  // when the user chose to overwrite another program's version
+    int overwriteMap[kMaxOffers];
     int recoveryWrites;
     std::uint64_t recoveryWrite[kMaxOffers];  // what the window put in recovery copies
     int currentMap;  // the map the window holds (and opens at its next start); -1 none
