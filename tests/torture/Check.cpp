@@ -269,13 +269,6 @@ std::vector<std::string> CheckRun(const Log& log, const World& world,
     for (int b = 0; b < log.branches; ++b) {
         const BranchRecord& branch = log.branch[b];
         if (branch.endOp <= branch.firstOp) continue;  // no change made
-        bool declined = false;
-        for (int i = 0; i < log.offers; ++i) {
-            if (log.offer[i].answer != OfferAnswer::Decline) continue;
-            for (int op = branch.firstOp; op < branch.endOp; ++op)
-                declined |= log.op[op].hash == log.offer[i].hash;
-        }
-        if (declined) continue;
         const int s = branch.session;
         const SessionEnd end = log.sessionEnd[s];
         const std::int64_t endMs = log.sessionEndMs[s];
@@ -309,6 +302,12 @@ std::vector<std::string> CheckRun(const Log& log, const World& world,
             if (overwrittenAfter(log.sessionEndSeq[s])) continue;
         }
         if (held(branch.map, versions.opState[need])) continue;
+        // The user threw away a recovery copy holding it (or a later version of it).
+        bool declined = false;
+        for (int i = 0; i < log.offers; ++i)
+            declined |= log.offer[i].answer == OfferAnswer::Decline &&
+                        versions.Holds(log.offer[i].hash, versions.opState[need]);
+        if (declined) continue;
         std::string tags = Tags(log, branch, need, endMs);
         for (const std::string& copy : NotOfferedCopies(world, branch.map))
             if (versions.Holds(ContentHash(testing::ReadBytes(copy)), versions.opState[need]))
