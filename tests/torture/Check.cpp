@@ -40,12 +40,13 @@ struct Versions {
             if (states[i].hash == hash) return i;
         return -1;
     }
-    // True when a file with `hash` holds `wanted` or a version grown from it.
+    // True when a file with `hash` holds `wanted` or a version grown from
+    // it, or from the same bytes made another way (an edit undone).
     bool Holds(std::uint64_t hash, int wanted) const {
         for (int i = 0; i < int(states.size()); ++i) {
             if (states[i].hash != hash) continue;
             for (int at = i, hops = 0; at >= 0 && hops < 100000; at = states[at].parent, ++hops)
-                if (at == wanted) return true;
+                if (states[at].hash == states[wanted].hash) return true;
         }
         return false;
     }
