@@ -4,7 +4,7 @@
 #  - test code is compiled without optimisation or debug information (its
 #    speed is never measured, and the libraries it tests keep theirs);
 #  - test programs reuse a precompiled header: <gtest/gtest.h> for plain
-#    tests, Qt and QtTest for the window's tests (those linking Qt6::Test);
+#    tests, Qt's window headers for the window's tests (those linking Qt6::Test);
 #  - every test of the folder carries the label AREA (`ctest -L store`), and
 #    the target `tests-AREA` builds the folder's programs and what they run.
 include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
@@ -52,11 +52,13 @@ if(ZELVANE_PCH)
   zelvane_quick_compile(zelvane_test_pch_gtest)
   zelvane_precompile(zelvane_test_pch_gtest GTestHeaders.h)
   if(ZELVANE_GUI)
-    find_package(Qt6 REQUIRED COMPONENTS Widgets Gui DBus Test)
+    # Qt's window headers only: QtTest's depend on QT_TESTCASE_BUILDDIR,
+    # which differs from program to program.
+    find_package(Qt6 REQUIRED COMPONENTS Widgets Gui DBus)
     add_library(zelvane_test_pch_qt STATIC ${ZELVANE_PCH_DIR}/Empty.cpp)
-    target_link_libraries(zelvane_test_pch_qt PRIVATE Qt6::Widgets Qt6::Gui Qt6::DBus Qt6::Test)
+    target_link_libraries(zelvane_test_pch_qt PRIVATE Qt6::Widgets Qt6::Gui Qt6::DBus)
     zelvane_quick_compile(zelvane_test_pch_qt)
-    zelvane_precompile(zelvane_test_pch_qt QtTestHeaders.h)
+    zelvane_precompile(zelvane_test_pch_qt QtHeaders.h)
   endif()
 endif()
 
