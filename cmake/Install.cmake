@@ -1,7 +1,7 @@
 # Install rules and the Debian package. `cmake --install` lays the program out
 # in the GNU way: programs in bin/, run-time files in share/zelvane/, the
-# sound module in lib/zelvane/ (architecture-dependent files stay out of
-# share/), and the desktop files from data/.
+# sound module in lib/zelvane/modules/ (architecture-dependent files stay
+# out of share/), and the desktop files from data/.
 include(GNUInstallDirs)
 
 if(TARGET zelvane)
@@ -13,7 +13,7 @@ if(TARGET zelvane)
   install(FILES ${CMAKE_SOURCE_DIR}/res/readme.mht DESTINATION ${CMAKE_INSTALL_DATADIR}/zelvane)
 endif()
 if(TARGET zelvane_sound)
-  install(TARGETS zelvane_sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelvane)
+  install(TARGETS zelvane_sound LIBRARY DESTINATION ${ZELVANE_INSTALL_MODULEDIR})
   # A module calls libc only through Qt; Debian wants it linked all the same.
   target_link_options(zelvane_sound PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
 endif()
@@ -49,6 +49,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # is loaded only when a picture is drawn, so dpkg-shlibdeps does not see it;
 # fonts with Chinese glyphs make the interface legible.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libgvc6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
+# xdg-open opens what nodes point to with the desktop's own programs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -23,16 +23,26 @@ if [ $# -eq 0 ] && cmake --build "$build" -j "$(nproc)" --target fuzz_portal >/d
 elif [[ " ${targets[*]} " == *" portal "* ]]; then
   cmake --build "$build" -j "$(nproc)" --target fuzz_portal >/dev/null
 fi
+# Each target runs on one core; as many run side by side as there are cores.
+fuzz_one() {
+  local target=$1 work="$build/work/$1" findings="$build/findings/$1"
+  rm -rf "$work" "$findings"
+  mkdir -p "$work" "$findings"
+  "$build/fuzz/fuzz_$target" "$work" "fuzz/corpus/$target" -max_total_time="$seconds" \
+    -max_len=65536 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$findings/" \
+    -print_final_stats=1 >"$build/fuzz_$target.log" 2>&1 || true
+}
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$(nproc)" ]; then wait -n || true; running=$((running - 1)); fi
+  fuzz_one "$target" &
+  running=$((running + 1))
+done
+wait
 status=0
 printf '%-8s %12s %9s\n' target executions findings
 for target in "${targets[@]}"; do
-  work="$build/work/$target" findings="$build/findings/$target"
-  rm -rf "$work" "$findings"
-  mkdir -p "$work" "$findings"
-  log="$build/fuzz_$target.log"
-  "$build/fuzz/fuzz_$target" "$work" "fuzz/corpus/$target" -max_total_time="$seconds" \
-    -max_len=65536 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$findings/" \
-    -print_final_stats=1 >"$log" 2>&1 || true
+  log="$build/fuzz_$target.log" findings="$build/findings/$target"
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
   found=$(find "$findings" -type f | wc -l)
   printf '%-8s %12s %9s\n' "$target" "${runs:-0}" "$found"

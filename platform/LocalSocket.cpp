@@ -112,6 +112,9 @@ bool SendAndReceive(const std::string& path, const std::string& line, int timeou
     while (sent < line.size()) {
         const ssize_t n = ::send(fd.Get(), line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
+        // A server that refuses a line closes before reading all of it; its
+        // answer, saying why, is already waiting to be read.
+        if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) break;
         if (n <= 0) return error = Reason("send"), false;
         sent += static_cast<std::size_t>(n);
     }

@@ -12,7 +12,7 @@
 #define ZELVANE_DATA_FROM_BIN "../share/zelvane"
 #endif
 #ifndef ZELVANE_MODULES_FROM_BIN
-#define ZELVANE_MODULES_FROM_BIN "../lib/zelvane"
+#define ZELVANE_MODULES_FROM_BIN "../lib/zelvane/modules"
 #endif
 
 namespace zelvane {

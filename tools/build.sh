@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds one build folder: tools/build.sh DIR [cmake options...]
+# Configures and builds one build folder:
+#   tools/build.sh DIR [cmake options...] [-- targets...]
+# Without targets it builds everything. test.sh and run.sh share the folder
+# `build` with the same options, so neither rebuilds what the other built.
 set -euo pipefail
 dir=$1; shift
-cmake -S "$(dirname "$0")/.." -B "$dir" -G Ninja "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+options=() targets=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+[ $# -gt 0 ] && shift
+targets=("$@")
+cmake -S "$(dirname "$0")/.." -B "$dir" -G Ninja "${options[@]}" >/dev/null
+cmake --build "$dir" -j "$(nproc)" ${targets[@]:+--target "${targets[@]}"}

@@ -26,6 +26,17 @@ for size in 16 22 24 32 48 64 128 256; do
   [ "$w $ht" = "$size $size" ] || fail "$png is ${w}x$ht, not ${size}x$size"
 done
 
+# The window and the menu show one drawing: the window's pictures are the
+# menu's SVG drawn at their sizes.
+if command -v rsvg-convert > /dev/null && command -v compare > /dev/null; then
+  for picture in 16:zelvane16 32:zelvane 48:zelvane48 64:zelvane64 128:zelvane128; do
+    size=${picture%%:*} name=${picture#*:}
+    rsvg-convert -w "$size" -h "$size" -o "$work/drawn.png" "$src/$id.svg"
+    differ=$(compare -metric AE -fuzz 10% "$src/../res/$name.png" "$work/drawn.png" null: 2>&1) || true
+    [ "$differ" = 0 ] || fail "res/$name.png is not the menu's icon drawn at $size pixels ($differ pixels differ)"
+  done
+fi
+
 # The manual pages format without warnings.
 for page in zelvane zelvane-map; do
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$built/$page.1.gz" 2>&1 > "$work/$page.txt") \

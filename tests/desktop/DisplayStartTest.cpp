@@ -22,7 +22,8 @@ Outcome RunProgram(const std::string& settings) {
     const std::string home = dir.path().toStdString();
     const std::string command =
         "cd " + home + " && mkdir -m 700 run && timeout -s KILL 30 env -u DISPLAY -u " +
-        "WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME=" + home +
+        "WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME " +
+        "-u XDG_CACHE_HOME HOME=" + home +
         " XDG_RUNTIME_DIR=" + home + "/run " + settings + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     Outcome outcome;

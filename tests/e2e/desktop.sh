@@ -11,6 +11,8 @@ for tool in Xvfb openbox trayer xdotool xwininfo xprop; do
 done
 
 WORK=$(mktemp -d /tmp/zelvane-desktop.XXXXXX)
+source "$(dirname "$0")/private_home.sh"
+private_home "$WORK"
 PIDS=()
 cleanup() {
   exec 2> /dev/null  # no job-control notes about the processes killed here

@@ -19,6 +19,7 @@ if [ "$(id -u)" -eq 0 ]; then
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 export XDG_DATA_HOME=$work/prog/data-home XDG_STATE_HOME=$work/prog/state-home HOME=$work/prog
+export XDG_CONFIG_HOME=$work/prog/config-home XDG_CACHE_HOME=$work/prog/cache-home
 
 start_display 1280x800
 chmod 755 "$work/runtime"

@@ -1,8 +1,11 @@
 # Shared set-up of the end-to-end scripts: a scratch folder cleaned up on exit,
 # a copy of the program's folder with a sample map and settings, and a private
-# X server with openbox. Source it after `set -euo pipefail`.
+# X server with openbox, and a home, XDG folders and runtime folder of its own
+# (private_home.sh). Source it after `set -euo pipefail`.
 
 work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/private_home.sh"
+private_home "$work"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -19,8 +22,7 @@ fail() { echo "FAIL: $*" >&2; echo "--- program log" >&2; cat "$work/log" >&2 2>
 # $work/prog (the working directory afterwards), with the sample map e2e.zelv
 # opened by its settings file.
 copy_program() {
-  mkdir -p "$work/prog" "$work/runtime"
-  chmod 700 "$work/runtime"
+  mkdir -p "$work/prog"
   cp "$1/zelvane" "$1/readme.mht" "$work/prog/"
   cp -r "$1/res" "$work/prog/"
   cd "$work/prog"
@@ -40,11 +42,9 @@ print(" ".join(str(e["node"]) for e in node["sons"]["entries"]))'
 # start_display WIDTHxHEIGHT: Xvfb on a free display, then openbox.
 source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 start_display() {
-  mkdir -p "$work/runtime" "$work/x"
-  chmod 700 "$work/runtime"
+  mkdir -p "$work/x"
   x_server_start "$1" "$work/x" || fail "no X server with a window manager"
   pids+=("$WM_PID")
-  export XDG_RUNTIME_DIR=$work/runtime
   # Qt programs started from here use this X server, whatever the calling
   # shell chose (offscreen, or Wayland through WAYLAND_DISPLAY).
   export QT_QPA_PLATFORM=xcb

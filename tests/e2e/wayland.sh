@@ -58,7 +58,7 @@ cp "$prog_dir/zelvane" "$prog_dir/readme.mht" "$work/prog/"
 cp -r "$prog_dir/res" "$work/prog/"
 zelvane=$work/prog/zelvane
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME XDG_CACHE_HOME QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
 unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
 
 # weston with XWayland. It reports the X display it listens on; XWayland

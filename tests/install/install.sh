@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install into a fresh prefix puts every file where the desktop looks
 # for it; the Debian package built by cpack has its dependencies and passes
-# lintian without errors.
+# lintian without errors or warnings.
 #   install.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -26,7 +26,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 for f in "${expected[@]}"; do [ -s "$prefix/$f" ] || fail "not installed: $f"; done
 [ -x "$prefix/bin/zelvane" ] && [ -x "$prefix/bin/zelvane-map" ] || fail "programs not executable"
-ls "$prefix"/lib*/zelvane/zelvane_sound.so > /dev/null 2>&1 || fail "sound module not installed"
+ls "$prefix"/lib*/zelvane/modules/zelvane_sound.so > /dev/null 2>&1 || fail "sound module not installed"
 # Nothing architecture-dependent under share/.
 while IFS= read -r -d '' f; do
   [ "$(head -c4 "$f" | od -An -c | tr -d ' ')" = '177ELF' ] && fail "ELF file under share/: $f"
@@ -46,10 +46,15 @@ for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins libgvc6 l
 done
 dpkg-deb -c "$deb" > "$work/contents"
 grep -q ' ./usr/bin/zelvane$' "$work/contents" || fail "package has no /usr/bin/zelvane"
+[[ $(dpkg-deb -f "$deb" Recommends) == *xdg-utils* ]] || fail "Recommends lacks xdg-utils"
+# A private module needs no ldconfig: no maintainer scripts, no trigger.
+dpkg-deb -e "$deb" "$work/control"
+for script in postinst postrm triggers; do
+  [ -e "$work/control/$script" ] && fail "package has a $script: $(cat "$work/control/$script")"
+done
 if command -v lintian > /dev/null; then
   lintian --no-cfg "$deb" > "$work/lintian.log" 2>&1 || true
-  if grep -q '^E:' "$work/lintian.log"; then fail "lintian: $(grep '^E:' "$work/lintian.log")"; fi
-  grep -q '^[EW]:' "$work/lintian.log" && grep '^[EW]:' "$work/lintian.log"
+  if grep -q '^[EW]:' "$work/lintian.log"; then fail "lintian: $(grep '^[EW]:' "$work/lintian.log")"; fi
 else
   echo "lintian missing: package not checked"
 fi

@@ -1,0 +1,1 @@
+// Nothing: the precompiled headers are the point of this target.
