@@ -104,7 +104,10 @@ struct Log {
     template <typename... Args>
     void Trace(const char* format, Args... args) {
         if (traceLines >= kMaxTrace) return;
-        std::snprintf(trace[traceLines], kTraceWidth, format, args...);
+        if constexpr (sizeof...(args) == 0)
+            std::snprintf(trace[traceLines], kTraceWidth, "%s", format);
+        else
+            std::snprintf(trace[traceLines], kTraceWidth, format, args...);
         ++traceLines;  // after the text: a kill never leaves half a line counted
     }
 };
