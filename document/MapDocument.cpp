@@ -4,8 +4,6 @@
 
 #include <ctime>
 #include <exception>
-#include <fstream>
-#include <iterator>
 
 #include "settings/PathHelpers.h"
 #include "store/CheckedSave.h"
@@ -19,11 +17,6 @@ namespace {
 bool IsRegularFile(const std::string& nativePath) {
     struct stat st {};
     return ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 }  // namespace
@@ -68,6 +61,7 @@ void MapDocument::KeepOpenMap() {
     KeepOptions options;
     options.openedHash = loadedHash_;
     options.keepCopy = !holdsRecoveryCopy_ && postponed_.count(AbsoluteMapPath(NativePath())) > 0;
+    options.holdsCopy = holdsRecoveryCopy_;
     keeper_.KeepInFile(known_, fileName_, options);
 }
 
@@ -151,18 +145,18 @@ bool MapDocument::Dirty() const { return keeper_.Saver().Dirty(); }
 void MapDocument::AfterSaved() {
     isNew_ = false;
     const std::string path = AbsoluteMapPath(NativePath());
-    if (!recovery_.Has(path)) return;
-    if (holdsRecoveryCopy_ || postponed_.count(path) == 0) {
-        recovery_.Remove(path);
-        holdsRecoveryCopy_ = false;
-        return;
-    }
-    // A copy the user wants to be asked about again stays newer than the file.
-    for (const RecoveryCopy& copy : recovery_.List()) {
-        if (copy.info.path != path) continue;
-        const std::string kept = ReadWhole(copy.copyPath);
-        if (!kept.empty()) recovery_.WriteBytes(kept, copy.info);
-        return;
+    // The map is saved: what happens to its copy now never turns that into a failure.
+    try {
+        if (!recovery_.Has(path)) return;
+        if (holdsRecoveryCopy_ || postponed_.count(path) == 0) {
+            recovery_.Remove(path);
+            holdsRecoveryCopy_ = false;
+            return;
+        }
+        // A copy the user wants to be asked about again is offered though older than the file.
+        recovery_.MarkAskAgain(path);
+    } catch (const std::exception&) {
+        // Left behind, it is offered at most once more.
     }
 }
 
@@ -210,13 +204,11 @@ void MapDocument::ReloadFromDisk(LoadReport* report) {
 std::string MapDocument::KeepAsRecoveryCopy() {
     keeper_.Saver().WaitIdle();
     const RecoveryInfo info = InfoForCopy();
-    if (!holdsRecoveryCopy_ && postponed_.count(info.path) && recovery_.Has(info.path)) {
-        // The copy the user is still to decide on is replaced: its map joins the backups.
-        for (const RecoveryCopy& copy : recovery_.List())
-            if (copy.info.path == info.path)
-                backups_.Keep(info.path, ReadWhole(copy.copyPath), std::time(nullptr));
-    }
-    const std::string copy = recovery_.Write(state_.Nodes(), info);
+    const std::string bytes = SerializeMap(state_.Nodes(), info.path);
+    // A copy holding another state of the map (an earlier edit, one the user
+    // is still to decide on) joins the backups before it is replaced.
+    if (!holdsRecoveryCopy_) SetAsideRecoveryCopy(recovery_, &backups_, info.path, bytes);
+    const std::string copy = recovery_.WriteBytes(bytes, info);
     holdsRecoveryCopy_ = true;
     postponed_.erase(info.path);
     return copy;
@@ -288,7 +280,14 @@ void MapDocument::DeclineRecovery(const RecoveryCopy& copy) {
     postponed_.erase(copy.info.path);
 }
 
-void MapDocument::PostponeRecovery(const RecoveryCopy& copy) { postponed_.insert(copy.info.path); }
+void MapDocument::PostponeRecovery(const RecoveryCopy& copy) {
+    postponed_.insert(copy.info.path);
+    try {
+        recovery_.MarkAskAgain(copy.info.path);  // offered next time, whatever its map does
+    } catch (const std::exception&) {
+        // Marked again after each save of its map, when the folder takes it.
+    }
+}
 
 // ---- Backups.
 

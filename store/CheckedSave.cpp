@@ -46,13 +46,15 @@ KnownFile Observe(const std::string& path) {
 
 // A copy that fails does not stop the save; its reason is told once.
 template <typename Copy>
-void TryBackup(BackupStore* backups, SaveOutcome& outcome, Copy copy) {
-    if (!backups) return;
+bool TryBackup(BackupStore* backups, SaveOutcome& outcome, Copy copy) {
+    if (!backups) return false;
     try {
         copy();
         backups->Succeeded();
+        return true;
     } catch (const FileError& e) {
         if (backups->FirstFailure()) outcome.backupFailure = e.what();
+        return false;
     }
 }
 
@@ -74,7 +76,7 @@ void Write(const std::string& bytes, KnownFile& known, const KnownFile& expected
     const WriteOutcome written = WriteMapFile(bytes, known.path, options);
     known.stamp = written.stamp;
     known.hash = ContentHash(bytes);
-    outcome.theirsKeptAt = written.displacedPath;
+    if (!written.displacedPath.empty()) outcome.theirsKeptAt = written.displacedPath;
     if (backups) backups->Written(known.path, known.stamp);
 }
 
@@ -98,7 +100,13 @@ SaveOutcome CheckedSave(const std::string& bytes, KnownFile& known, BackupStore*
 
 SaveOutcome OverwriteSave(const std::string& bytes, KnownFile& known, BackupStore* backups) {
     SaveOutcome outcome;
-    TryBackup(backups, outcome, [&] { backups->BackUpNow(known.path); });  // the other version
+    // The other version is replaced only once it is kept somewhere: in the
+    // backups, or else beside the map, on the map's own disk.
+    if (!TryBackup(backups, outcome, [&] { backups->BackUpNow(known.path); }) &&
+        StampOf(known.path).valid) {
+        const std::string theirs = ReadRegularFile(known.path, kMaxVersionBytes);
+        if (theirs != bytes) outcome.theirsKeptAt = SaveBeside(theirs, known.path, std::time(nullptr));
+    }
     const KnownFile expected = Observe(known.path);
     Write(bytes, known, expected, backups, outcome);
     return outcome;

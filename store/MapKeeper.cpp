@@ -7,11 +7,25 @@
 
 #include "codec/Gb18030.h"
 
+#include "store/BackupStore.h"
 #include "store/CheckedSave.h"
 #include "store/KnownFile.h"
 #include "store/MapFile.h"
 
 namespace zelvane {
+
+void SetAsideRecoveryCopy(RecoveryStore& recovery, BackupStore* backups,
+                          const std::string& mapPath, const std::string& bytes) {
+    const std::optional<RecoveryCopy> copy = recovery.For(mapPath);
+    if (!copy || copy->info.path != mapPath) return;
+    std::ifstream in(copy->copyPath, std::ios::binary);
+    const std::string kept{std::istreambuf_iterator<char>(in), {}};
+    if (!in.is_open() || kept.empty() || kept == bytes) return;
+    if (!backups)
+        throw FileError(FileErrorText("Cannot keep the recovery copy", copy->copyPath,
+                                      "no place for older versions"));
+    backups->Keep(mapPath, kept, std::time(nullptr));
+}
 
 MapKeeper::MapKeeper(SaveHost& host, RecoveryStore& recovery, BackupStore* backups,
                      std::chrono::milliseconds delay)
@@ -31,9 +45,11 @@ void MapKeeper::KeepAsRecovery(const std::string& nativePath, const std::string&
     saver_.WaitIdle();
     known_ = nullptr;
     info_ = {name, AbsoluteMapPath(nativePath), true};
+    options_ = {};
+    options_.holdsCopy = true;  // a map that never had a file: the copy is its own
     saver_.SetTarget(
         [this](const std::string& bytes) {
-            recovery_.WriteBytes(bytes, info_);
+            WriteCopy(bytes);
             return std::string();
         },
         nativePath);
@@ -69,17 +85,24 @@ std::string MapKeeper::SaveToFile(const std::string& bytes, bool checkDisk) {
     return {};
 }
 
+// The map is saved: nothing that follows may turn that into a failure.
 void MapKeeper::AfterFileWritten() {
-    if (!recovery_.Has(info_.path)) return;
-    if (!options_.keepCopy) return recovery_.Remove(info_.path);
-    // Still newer than the file, so that it is offered again.
-    for (const RecoveryCopy& copy : recovery_.List()) {
-        if (copy.info.path != info_.path) continue;
-        std::ifstream in(copy.copyPath, std::ios::binary);
-        const std::string kept{std::istreambuf_iterator<char>(in), {}};
-        if (in.is_open() && !kept.empty()) recovery_.WriteBytes(kept, copy.info);
-        return;
+    try {
+        if (!recovery_.Has(info_.path)) return;
+        if (!options_.keepCopy) return recovery_.Remove(info_.path);
+        recovery_.MarkAskAgain(info_.path);  // offered again, though older than the file
+    } catch (const std::exception&) {
+        // A copy left behind is offered at most once more; one not marked was
+        // marked when the user put it off.
     }
+}
+
+std::string MapKeeper::WriteCopy(const std::string& bytes) {
+    if (!options_.holdsCopy) SetAsideRecoveryCopy(recovery_, backups_, info_.path, bytes);
+    const std::string copy = recovery_.WriteBytes(bytes, info_);
+    options_.holdsCopy = true;
+    options_.keepCopy = false;
+    return copy;
 }
 
 QuietSaveResult MapKeeper::SaveQuietly(const TNodes& nodes) {
@@ -100,7 +123,7 @@ QuietSaveResult MapKeeper::SaveQuietly(const TNodes& nodes) {
         }
     }
     try {
-        result.path = recovery_.Write(nodes, info_);
+        result.path = WriteCopy(SerializeMap(nodes, info_.path));
         result.where = Where::Recovery;
         saver_.MarkSaved();
     } catch (const std::exception& e) {

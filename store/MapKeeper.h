@@ -31,7 +31,17 @@ struct KeepOptions {
     // The user will be asked about the map's recovery copy again: a save
     // keeps the copy newer than the file instead of removing it.
     bool keepCopy = false;
+    // The map's recovery copy, if any, is an earlier state of this very map
+    // (written by this session): replacing it loses nothing.
+    bool holdsCopy = false;
 };
+
+// Before the recovery copy of `mapPath` is replaced by `bytes` when the copy
+// holds something else (an edit the user was not asked about yet): the copy
+// joins the map's backups. Throws FileError when it cannot, so that the copy
+// is not replaced.
+void SetAsideRecoveryCopy(RecoveryStore& recovery, BackupStore* backups,
+                          const std::string& mapPath, const std::string& bytes);
 
 class MapKeeper {
 public:
@@ -61,6 +71,7 @@ public:
 private:
     std::string SaveToFile(const std::string& bytes, bool checkDisk);
     void AfterFileWritten();
+    std::string WriteCopy(const std::string& bytes);
 
     RecoveryStore& recovery_;
     BackupStore* backups_;

@@ -18,7 +18,8 @@ std::string FormatRecoveryInfo(const RecoveryInfo& info) {
            "\n" +
            (info.inode ? "device=" + std::to_string(info.device) +
                              "\ninode=" + std::to_string(info.inode) + "\n"
-                       : std::string());
+                       : std::string()) +
+           (info.askAgain ? "again=1\n" : "");
 }
 
 std::optional<RecoveryInfo> ParseRecoveryInfo(std::string_view text) {
@@ -36,6 +37,7 @@ std::optional<RecoveryInfo> ParseRecoveryInfo(std::string_view text) {
                                    if (key == "new") info.madeByNew = value == "1";
                                    if (key == "device") number(value, info.device);
                                    if (key == "inode") number(value, info.inode);
+                                   if (key == "again") info.askAgain = value == "1";
                                });
     if (!read || !numbers || info.path.empty() || info.path.front() != '/') return std::nullopt;
     return info;

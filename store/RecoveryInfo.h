@@ -14,9 +14,12 @@ struct RecoveryInfo {
     // The file the map was when the copy was written (0: none), so the copy
     // is found again after the map is renamed.
     unsigned long long device = 0, inode = 0;
+    // The user put off deciding on the copy: it is offered again whatever
+    // happens to its map file meanwhile.
+    bool askAgain = false;
 };
 
-// "zelvane recovery copy\nname=...\npath=...\nnew=0|1\n[device=N\ninode=N\n]"; bytes that would
+// "zelvane recovery copy\nname=...\npath=...\nnew=0|1\n[device=N\ninode=N\n][again=1\n]"; bytes that would
 // break a line are written as %XX.
 std::string FormatRecoveryInfo(const RecoveryInfo& info);
 

@@ -106,7 +106,8 @@ std::vector<RecoveryCopy> RecoveryStore::Offers() const {
     for (RecoveryCopy& copy : List()) {
         struct stat st {};
         const bool mapExists = ::stat(copy.info.path.c_str(), &st) == 0;
-        if (!mapExists || ModifiedNs(st) < copy.savedAtNs) offers.push_back(std::move(copy));
+        if (copy.info.askAgain || !mapExists || ModifiedNs(st) <= copy.savedAtNs)
+            offers.push_back(std::move(copy));
     }
     return offers;
 }
@@ -129,6 +130,16 @@ std::optional<RecoveryCopy> RecoveryStore::For(const std::string& mapPath) const
             moved = std::move(copy);
     }
     return moved;
+}
+
+void RecoveryStore::MarkAskAgain(const std::string& mapPath) {
+    for (RecoveryCopy& copy : List()) {
+        if (copy.info.path != mapPath) continue;
+        if (copy.info.askAgain) return;
+        copy.info.askAgain = true;
+        WriteFileAtomically(BaseFor(mapPath) + kInfoExt, FormatRecoveryInfo(copy.info));
+        return;
+    }
 }
 
 void RecoveryStore::Remove(const std::string& mapPath) {

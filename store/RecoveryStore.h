@@ -37,8 +37,9 @@ public:
     // or copy are left out (and left alone).
     std::vector<RecoveryCopy> List() const;
 
-    // The copies worth offering at start: newer than their map file, or whose
-    // map file is gone. Newest first.
+    // The copies worth offering at start: written in the same tick as their
+    // map file or later, put off by the user, or whose map file is gone.
+    // Newest first.
     std::vector<RecoveryCopy> Offers() const;
 
     // The copy standing for `mapPath` (absolute native path), if any.
@@ -46,6 +47,9 @@ public:
     // The copy of the map now at `mapPath`: the one written for that path, or
     // one written for the same file under the name it had before a rename.
     std::optional<RecoveryCopy> For(const std::string& mapPath) const;
+    // Notes that the copy of `mapPath` is to be offered again; nothing when
+    // there is none. Throws FileError.
+    void MarkAskAgain(const std::string& mapPath);
     // Removes the copy of `mapPath`; nothing when there is none. Throws FileError.
     void Remove(const std::string& mapPath);
 

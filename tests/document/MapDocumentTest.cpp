@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 #include "codec/Gb18030.h"
 #include "document/MapDocument.h"
@@ -167,6 +169,96 @@ TEST_F(MapDocumentTest, ACopyPutOffIsOfferedAgainWhateverHappensToItsMap) {
 
     doc.DeclineRecovery(doc.RecoveryOffers()[0]);
     EXPECT_TRUE(doc.Recovery().List().empty());
+}
+
+// A copy holding an edit the user was not asked about yet is never replaced
+// by another state of its map: it joins the backups first.
+TEST_F(MapDocumentTest, ACopyHoldingAnotherEditIsKeptWhenTheMapGoesToItsCopyAgain) {
+    const auto keptSomewhere = [&](const std::string& text) {
+        for (const std::string folder : {dir.File("recovery"), dir.File("backups")}) {
+            if (!std::filesystem::exists(folder)) continue;
+            for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+                if (e.is_regular_file() && ReadBytes(e.path().string()).find(text) != std::string::npos)
+                    return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> first;  // leaves "first edit" in a's copy only
+        std::function<void()> leave;  // puts a with "second edit" in its copy
+    };
+    const auto readOnlyAtSessionEnd = [&] {
+        ::chmod(a.c_str(), 0444);  // read-only files are never replaced, also for root
+        EXPECT_EQ(doc.SaveQuietly().where, Where::Recovery);
+        ::chmod(a.c_str(), 0644);
+    };
+    const Case cases[] = {
+        {"a copy put off, then the session ends on a read-only file",
+         [&] {
+             auto copy = MakeMap(3);
+             copy->Items[1].Name = "first edit";
+             doc.Recovery().Write(*copy, {a, a, false});
+             doc.PostponeRecovery(doc.RecoveryOffers()[0]);
+             doc.Open(a);
+         },
+         readOnlyAtSessionEnd},
+        {"left unsaved, reopened from its file, left unsaved again",
+         [&] {
+             doc.Open(a);
+             Edit("first edit");
+             doc.KeepAsRecoveryCopy();
+             doc.Open(b);
+             doc.Open(a);
+         },
+         [&] { doc.KeepAsRecoveryCopy(); }},
+        {"left unsaved, reopened, the session ends on a read-only file",
+         [&] {
+             doc.Open(a);
+             Edit("first edit");
+             doc.KeepAsRecoveryCopy();
+             doc.Open(b);
+             doc.Open(a);
+         },
+         readOnlyAtSessionEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.Close();
+        std::filesystem::remove_all(dir.File("recovery"));
+        std::filesystem::remove_all(dir.File("backups"));
+        SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), a);
+        c.first();
+        Edit("second edit");
+        c.leave();
+        EXPECT_TRUE(keptSomewhere("first edit"));
+        EXPECT_TRUE(keptSomewhere("second edit"));
+    }
+}
+
+// A copy put off stays offered though the recovery folder no longer takes
+// writes, and saving its map is not reported as failed for that.
+TEST_F(MapDocumentTest, ACopyPutOffOnAFolderThatRefusesWritesDoesNotFailSaves) {
+    auto copy = MakeMap(3);
+    copy->Items[1].Name = "only in the copy";
+    const std::string copyPath = doc.Recovery().Write(*copy, {a, a, false});
+    doc.PostponeRecovery(doc.RecoveryOffers()[0]);
+    const std::string note = copyPath.substr(0, copyPath.size() - 5) + ".info";
+    ::chmod(note.c_str(), 0444);
+    ::chmod(copyPath.c_str(), 0444);
+    std::vector<PromptSaveResult> saves;
+    doc.onPromptSaved = [&](const PromptSaveResult& r) { saves.push_back(r); };
+
+    doc.Open(a);
+    Edit("edited after putting it off");
+    LetPromptSavingRun();
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_TRUE(saves[0].ok) << saves[0].error;
+    Edit("edited again");
+    EXPECT_NO_THROW(doc.Save());
+    EXPECT_EQ(ReadBytes(a), Bytes(a));
+    ASSERT_EQ(doc.RecoveryOffers().size(), 1u);
+    EXPECT_EQ(ReadBytes(doc.RecoveryOffers()[0].copyPath), ReadBytes(copyPath));
 }
 
 TEST_F(MapDocumentTest, ARecoveredCopyGoesOnceItsContentIsInTheFile) {

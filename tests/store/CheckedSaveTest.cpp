@@ -134,6 +134,22 @@ TEST_F(CheckedSaveTest, AnOverwriteSoonAfterASaveStillKeepsTheOtherVersion) {
     EXPECT_TRUE(kept) << "the other program's version is gone";
 }
 
+// The user chose to overwrite while no backup can be made (home disk full
+// or read-only): the other program's version stays beside the map.
+TEST_F(CheckedSaveTest, AnOverwriteWithoutABackupKeepsTheOtherVersionBeside) {
+    const std::string blocked = backupDir.File("blocked");
+    WriteBytes(blocked, "a file where the folder should be");
+    BackupStore unwritable{blocked + "/backups"};
+    SaveMapBytes(theirs, path);
+    const SaveOutcome outcome = OverwriteSave(ours, known, &unwritable);
+    EXPECT_EQ(ReadBytes(path), ours);
+    ASSERT_FALSE(outcome.theirsKeptAt.empty()) << "the other program's version is gone";
+    EXPECT_EQ(std::filesystem::path(outcome.theirsKeptAt).parent_path(),
+              std::filesystem::path(path).parent_path());
+    EXPECT_EQ(ReadBytes(outcome.theirsKeptAt), theirs);
+    EXPECT_NE(outcome.backupFailure, "");
+}
+
 // Names up to the file system's limit: the temporary file, the copy beside
 // and the backups all fit.
 TEST_F(CheckedSaveTest, LongestNamesSave) {

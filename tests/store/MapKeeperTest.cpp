@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "codec/Gb18030.h"
+#include "store/BackupStore.h"
 #include "store/KnownFile.h"
 #include "store/MapFile.h"
 #include "store/MapKeeper.h"
@@ -204,6 +205,27 @@ TEST_F(MapKeeperTest, ARecoveryCopyAfterAMapKeptBesideNamesTheFileBeside) {
     const RecoveryInfo info = recovery.List()[0].info;
     EXPECT_EQ(info.path, beside);
     EXPECT_EQ(info.name, Utf8ToGb18030(beside));  // not the other program's file
+}
+
+// At the end of a session a file that refuses the map sends it to its
+// recovery copy; a copy holding another state of the map (one the user
+// put off) joins the backups first instead of being lost.
+TEST_F(MapKeeperTest, AtSessionEndACopyHoldingAnotherStateIsBackedUpBeforeItIsReplaced) {
+    BackupStore backups{dir.File("backups")};
+    MapKeeper keeping{host, recovery, &backups};
+    const std::string copyBytes = SerializeMap(*MakeMap(9), path);
+    recovery.WriteBytes(copyBytes, {"map.zelv", path, false});
+    KeepOptions options;
+    options.keepCopy = true;
+    keeping.KeepInFile(known, "map.zelv", options);
+    map->Items[2].Name = "unsaved";
+    ::chmod(path.c_str(), 0444);  // read-only files are never replaced, also for root
+    const QuietSaveResult end = keeping.SaveQuietly(*map);
+    ASSERT_EQ(end.where, Where::Recovery);
+    EXPECT_EQ(ReadBytes(end.path), SerializeMap(*map, path));
+    bool kept = false;
+    for (const Backup& b : backups.List(path)) kept = kept || ReadBytes(b.path) == copyBytes;
+    EXPECT_TRUE(kept) << "the copy put off is gone";
 }
 
 // A copy the user put off deciding on outlives saves of its map, and stays

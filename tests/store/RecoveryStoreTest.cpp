@@ -80,32 +80,40 @@ TEST_F(RecoveryStoreTest, OneCopyPerMapTheNewestWins) {
               4);  // no temporary files left
 }
 
-TEST_F(RecoveryStoreTest, OffersOnlyCopiesNewerThanTheirMap) {
+TEST_F(RecoveryStoreTest, OffersCopiesNotOlderThanTheirMapOrPutOff) {
     const std::time_t now = std::time(nullptr);
     struct Case {
         const char* name;
         bool mapExists;
         std::time_t mapTime;  // relative to now
         bool offered;
+        bool askAgain = false;
     };
     const Case cases[] = {
         {"gone.zelv", false, 0, true},
         {"older.zelv", true, -3600, true},
         {"newer.zelv", true, +3600, false},
+        {"same tick.zelv", true, 0, true},
+        {"put off.zelv", true, +3600, true, true},
     };
     for (const Case& c : cases) {
-        const std::string copy = store.Write(*MakeMap(1), InfoFor(c.name, false));
+        RecoveryInfo info = InfoFor(c.name, false);
+        info.askAgain = c.askAgain;
+        const std::string copy = store.Write(*MakeMap(1), info);
         SetModified(copy, now);
         if (c.mapExists) {
             SaveMap(*MakeMap(2), dir.File(c.name));
             SetModified(dir.File(c.name), now + c.mapTime);
         }
     }
-    EXPECT_EQ(store.List().size(), 3u);
-    std::vector<std::string> offered;
+    EXPECT_EQ(store.List().size(), std::size(cases));
+    std::vector<std::string> offered, expected;
     for (const auto& copy : store.Offers()) offered.push_back(copy.info.name);
+    for (const Case& c : cases)
+        if (c.offered) expected.push_back(c.name);
     std::sort(offered.begin(), offered.end());
-    EXPECT_EQ(offered, (std::vector<std::string>{"gone.zelv", "older.zelv"}));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(offered, expected);
 }
 
 TEST_F(RecoveryStoreTest, RemoveTakesTheCopyAndItsNoteAway) {
@@ -207,6 +215,9 @@ TEST(RecoveryInfo, RoundTripsAnyBytesAndRefusesWhatItDidNotWrite) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->device, 2049u);
     EXPECT_EQ(file->inode, 77u);
+    EXPECT_FALSE(file->askAgain);
+    withFile.askAgain = true;
+    EXPECT_TRUE(ParseRecoveryInfo(FormatRecoveryInfo(withFile))->askAgain);
 }
 
 }  // namespace
