@@ -30,7 +30,7 @@ private slots:
             deps.launcher = &launcher;
             deps.sound = &sound;
             deps.programDir = dir.Path("program");
-            if (installed) deps.paths = &paths;
+            deps.paths = installed ? paths : dir.Paths();
             MainWindow form(deps);
             form.StartUp();
             form.show();
