@@ -80,7 +80,7 @@ case $case_name in
       wait_for_exit
       same e2e.zelv "$original" "the window's map was not written"
       found=no
-      for f in "$XDG_DATA_HOME"/zelvane/backups/e2e/*.zelv; do cmp -s "$f" "$work/other.zelv" && found=yes; done
+      for f in "$XDG_DATA_HOME"/zelvane/backups/e2e\ */*.zelv; do cmp -s "$f" "$work/other.zelv" && found=yes; done
       [ $found = yes ] || fail "the overwritten version is not among the backups"
     fi
     ;;
@@ -111,7 +111,7 @@ case $case_name in
     [ "$(stat -c %y maps/e2e.zelv)" != "$before" ] || fail "the map was not written"
     [ "$(stat -c %i maps/e2e.zelv)" = "$inode" ] || fail "the map was replaced, not written in place"
     [ "$(ls maps)" = e2e.zelv ] || fail "files left in the folder: $(ls maps)"
-    kept=("$XDG_DATA_HOME"/zelvane/backups/e2e/*.zelv)
+    kept=("$XDG_DATA_HOME"/zelvane/backups/e2e\ */*.zelv)
     same "${kept[0]}" "$original" "no backup of the old bytes before the write in place"
     ;;
   *) fail "unknown case $case_name" ;;

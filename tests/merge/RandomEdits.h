@@ -166,6 +166,7 @@ private:
     void Compaction() {
         ReduceMarks marks{};
         MarkLinked(map_, map_.Root, marks);
+        if (!marks[1]) MarkLinked(map_, 1, marks);  // node 1 stays, with what it links to
         Identities ids = ids_;
         Word count = map_.Count;
         for (Word i = 2; i <= count;) {
