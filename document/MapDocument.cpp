@@ -142,18 +142,20 @@ bool MapDocument::Dirty() const { return keeper_.Saver().Dirty(); }
 
 // ---- Saving where someone can be asked.
 
-void MapDocument::AfterSaved() {
+void MapDocument::AfterSaved(const std::string& bytes) {
     isNew_ = false;
     const std::string path = AbsoluteMapPath(NativePath());
     // The map is saved: what happens to its copy now never turns that into a failure.
     try {
         if (!recovery_.Has(path)) return;
-        if (holdsRecoveryCopy_ || postponed_.count(path) == 0) {
+        const bool postponed = postponed_.count(path) > 0;
+        if (holdsRecoveryCopy_ || (!postponed && recovery_.Holds(path, bytes))) {
             recovery_.Remove(path);
             holdsRecoveryCopy_ = false;
             return;
         }
-        // A copy the user wants to be asked about again is offered though older than the file.
+        // A copy holding something else (put off, or an edit left unsaved on
+        // an earlier visit) is offered again though older than the file.
         recovery_.MarkAskAgain(path);
     } catch (const std::exception&) {
         // Left behind, it is offered at most once more.
@@ -163,28 +165,31 @@ void MapDocument::AfterSaved() {
 void MapDocument::Save() {
     keeper_.Saver().WaitIdle();
     FollowFile();
-    CheckedSave(SerializeMap(state_.Nodes(), NativePath()), known_, &backups_);
-    AfterSaved();
+    const std::string bytes = SerializeMap(state_.Nodes(), NativePath());
+    CheckedSave(bytes, known_, &backups_);
+    AfterSaved(bytes);
 }
 
 void MapDocument::SaveOverwriting() {
     keeper_.Saver().WaitIdle();
     FollowFile();
-    OverwriteSave(SerializeMap(state_.Nodes(), NativePath()), known_, &backups_);
-    AfterSaved();
+    const std::string bytes = SerializeMap(state_.Nodes(), NativePath());
+    OverwriteSave(bytes, known_, &backups_);
+    AfterSaved(bytes);
 }
 
 void MapDocument::SaveAs(const std::string& fileName) {
     keeper_.Saver().WaitIdle();
     const std::string path = ToNativePath(fileName);
     KnownFile chosen{path, {}, 0};  // a name the user chose: nothing to check against
-    CheckedSave(SerializeMap(state_.Nodes(), path), chosen, &backups_);
+    const std::string bytes = SerializeMap(state_.Nodes(), path);
+    CheckedSave(bytes, chosen, &backups_);
     // The copy kept under the old name (a new map's) holds nothing the file lacks now.
     const std::string oldPath = AbsoluteMapPath(NativePath());
     if (holdsRecoveryCopy_ && !fileName_.empty() && recovery_.Has(oldPath)) recovery_.Remove(oldPath);
     known_ = chosen;
     SetFileName(fileName);
-    AfterSaved();
+    AfterSaved(bytes);
 }
 
 std::string MapDocument::SaveBeside() {

@@ -138,7 +138,7 @@ private:
     void SetFileName(std::string fileName);
     void FollowFile();      // known_ names the open map's file
     void KeepOpenMap();     // prompt saving follows the open map
-    void AfterSaved();      // the map is in its file: its recovery copy may go
+    void AfterSaved(const std::string& bytes);  // the map is in its file: its recovery copy may go
     std::string NativePath() const;
     RecoveryInfo InfoForCopy() const;
 

@@ -100,14 +100,17 @@ SaveOutcome CheckedSave(const std::string& bytes, KnownFile& known, BackupStore*
 
 SaveOutcome OverwriteSave(const std::string& bytes, KnownFile& known, BackupStore* backups) {
     SaveOutcome outcome;
+    const bool backedUp =
+        TryBackup(backups, outcome, [&] { backups->BackUpNow(known.path); });  // the other version
+    KnownFile expected = Observe(known.path);
     // The other version is replaced only once it is kept somewhere: in the
-    // backups, or else beside the map, on the map's own disk.
-    if (!TryBackup(backups, outcome, [&] { backups->BackUpNow(known.path); }) &&
-        StampOf(known.path).valid) {
+    // backups, or else beside the map, on the map's own disk. Exactly the
+    // version looked at: one arriving later is kept by the swap.
+    if (!backedUp && expected.Valid()) {
         const std::string theirs = ReadRegularFile(known.path, kMaxVersionBytes);
+        if (ContentHash(theirs) != expected.hash) expected = {};  // changing: the swap keeps it
         if (theirs != bytes) outcome.theirsKeptAt = SaveBeside(theirs, known.path, std::time(nullptr));
     }
-    const KnownFile expected = Observe(known.path);
     Write(bytes, known, expected, backups, outcome);
     return outcome;
 }

@@ -81,16 +81,20 @@ std::string MapKeeper::SaveToFile(const std::string& bytes, bool checkDisk) {
         info_.name = Utf8ToGb18030(known_->path);
         return outcome.besidePath;
     }
-    AfterFileWritten();
+    AfterFileWritten(bytes);
     return {};
 }
 
 // The map is saved: nothing that follows may turn that into a failure.
-void MapKeeper::AfterFileWritten() {
+void MapKeeper::AfterFileWritten(const std::string& bytes) {
     try {
         if (!recovery_.Has(info_.path)) return;
-        if (!options_.keepCopy) return recovery_.Remove(info_.path);
-        recovery_.MarkAskAgain(info_.path);  // offered again, though older than the file
+        // The copy goes when its content is in the file now; one holding
+        // something else (put off, or an edit of an earlier visit) is offered
+        // again, though older than the file.
+        if (!options_.keepCopy && (options_.holdsCopy || recovery_.Holds(info_.path, bytes)))
+            return recovery_.Remove(info_.path);
+        recovery_.MarkAskAgain(info_.path);
     } catch (const std::exception&) {
         // A copy left behind is offered at most once more; one not marked was
         // marked when the user put it off.

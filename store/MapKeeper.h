@@ -70,7 +70,7 @@ public:
 
 private:
     std::string SaveToFile(const std::string& bytes, bool checkDisk);
-    void AfterFileWritten();
+    void AfterFileWritten(const std::string& bytes);
     std::string WriteCopy(const std::string& bytes);
 
     RecoveryStore& recovery_;

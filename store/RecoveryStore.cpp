@@ -132,6 +132,14 @@ std::optional<RecoveryCopy> RecoveryStore::For(const std::string& mapPath) const
     return moved;
 }
 
+bool RecoveryStore::Holds(const std::string& mapPath, const std::string& bytes) const {
+    try {
+        return ReadRegularFile(BaseFor(mapPath) + kCopyExt, bytes.size() + 1) == bytes;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 void RecoveryStore::MarkAskAgain(const std::string& mapPath) {
     for (RecoveryCopy& copy : List()) {
         if (copy.info.path != mapPath) continue;

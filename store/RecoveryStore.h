@@ -47,6 +47,8 @@ public:
     // The copy of the map now at `mapPath`: the one written for that path, or
     // one written for the same file under the name it had before a rename.
     std::optional<RecoveryCopy> For(const std::string& mapPath) const;
+    // Whether the copy of `mapPath` holds exactly `bytes`.
+    bool Holds(const std::string& mapPath, const std::string& bytes) const;
     // Notes that the copy of `mapPath` is to be offered again; nothing when
     // there is none. Throws FileError.
     void MarkAskAgain(const std::string& mapPath);

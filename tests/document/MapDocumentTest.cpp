@@ -236,6 +236,25 @@ TEST_F(MapDocumentTest, ACopyHoldingAnotherEditIsKeptWhenTheMapGoesToItsCopyAgai
     }
 }
 
+// An edit left unsaved, then the map reopened from its file and saved
+// without it: the copy holding the edit stays, offered at the next start;
+// once the file holds what the copy holds, the copy goes.
+TEST_F(MapDocumentTest, SavingTheMapReopenedFromItsFileKeepsTheCopyOfAnEarlierEdit) {
+    doc.Open(a);
+    Edit("left unsaved");
+    doc.KeepAsRecoveryCopy();
+    doc.Open(b);
+    doc.Open(a);
+    doc.Save();
+    ASSERT_EQ(doc.RecoveryOffers().size(), 1u);
+    EXPECT_NE(ReadBytes(doc.RecoveryOffers()[0].copyPath).find("left unsaved"), std::string::npos);
+
+    doc.Recover(doc.RecoveryOffers()[0]);
+    doc.Save();
+    EXPECT_NE(ReadBytes(a).find("left unsaved"), std::string::npos);
+    EXPECT_TRUE(doc.Recovery().List().empty());
+}
+
 // A copy put off stays offered though the recovery folder no longer takes
 // writes, and saving its map is not reported as failed for that.
 TEST_F(MapDocumentTest, ACopyPutOffOnAFolderThatRefusesWritesDoesNotFailSaves) {

@@ -242,7 +242,9 @@ TEST_F(MapKeeperTest, ACopyToBeAskedAboutAgainOutlivesSavesOfItsMap) {
     ASSERT_EQ(recovery.Offers().size(), 1u);
     EXPECT_EQ(ReadBytes(recovery.Offers()[0].copyPath), copyBytes);
 
-    keeper.KeepInFile(known, "map.zelv");  // the copy's content is the map's now
+    options = {};
+    options.holdsCopy = true;  // the copy's content is the map's now
+    keeper.KeepInFile(known, "map.zelv", options);
     map->Items[3].Name = "again";
     PromptSave();
     EXPECT_TRUE(recovery.List().empty());
