@@ -98,8 +98,9 @@ private slots:
         QCOMPARE(Bytes(beside), WindowBytes(r));
         QCOMPARE(Bytes(dir.Path("m.zelv")), theirs);
         // The window follows its map, and says so in the status bar and once in a box.
-        QCOMPARE(QFileInfo(GbToQString(r.form->Config().FileName)).fileName(),
-                 QFileInfo(beside).fileName());
+        // The copy is on disk before the window hears of the save.
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(GbToQString(r.form->Config().FileName)).fileName(),
+                                  QFileInfo(beside).fileName(), 5000);
         QVERIFY(r.form->windowTitle().startsWith("m (冲突 "));
         QVERIFY(r.form->Controls().statusText->text().contains(QFileInfo(beside).fileName()));
         QTRY_COMPARE(r.prompts.informs.size(), 1);
