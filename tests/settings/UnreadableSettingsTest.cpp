@@ -26,7 +26,12 @@ std::string LoadInChild(const std::string& path, bool unprivileged = false) {
         [&] {
             // AddressSanitizer reserves terabytes of address space for its shadow
             // memory, so there only the time limit guards an endless read.
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELVANE_ASAN 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(ZELVANE_ASAN)
             const rlimit memory{512u << 20, 512u << 20};
             ::setrlimit(RLIMIT_AS, &memory);
 #endif
