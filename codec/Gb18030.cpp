@@ -63,6 +63,9 @@ void AppendUtf32(std::u32string& out, const std::string& utf32le) {
     }
 }
 
+
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += char(c);
@@ -80,8 +83,6 @@ void AppendUtf8(std::string& out, char32_t c) {
         out += char(0x80 | (c & 0x3F));
     }
 }
-
-}  // namespace
 
 std::u32string DecodeGb18030(std::string_view bytes, bool escapeInvalid) {
     std::u32string out;

@@ -13,6 +13,9 @@ namespace zelvane {
 std::u32string DecodeGb18030(std::string_view bytes, bool escapeInvalid = false);
 
 // Decodes to UTF-8 for display; invalid bytes show as U+FFFD.
+// Appends code point `c` to `out` in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 std::string Gb18030ToUtf8(std::string_view bytes);
 
 // Encodes UTF-8 text as GB18030; every Unicode character has a form there.

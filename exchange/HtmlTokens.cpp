@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "codec/Gb18030.h"
+
 namespace zelvane {
 namespace {
 
@@ -11,23 +13,11 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-void AppendUtf8(std::string& out, unsigned long c) {
+// A character reference's value as UTF-8; one that names no character
+// becomes U+FFFD, as browsers read it.
+void AppendReference(std::string& out, unsigned long c) {
     if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
+    AppendUtf8(out, char32_t(c));
 }
 
 // The reference at text[0] == '&': its length and what it stands for, or 0.
@@ -48,7 +38,7 @@ std::size_t Reference(std::string_view text, std::string& out) {
             if (d < 0) return 0;
             value = value * (hex ? 16 : 10) + unsigned(d);
         }
-        AppendUtf8(out, value);
+        AppendReference(out, value);
         return end + 1;
     }
     for (char c : body)
@@ -56,7 +46,7 @@ std::size_t Reference(std::string_view text, std::string& out) {
     const std::string name(body);
     const htmlEntityDesc* entity = htmlEntityLookup(reinterpret_cast<const xmlChar*>(name.c_str()));
     if (!entity) return 0;
-    AppendUtf8(out, entity->value);
+    AppendReference(out, entity->value);
     return end + 1;
 }
 
