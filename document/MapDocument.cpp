@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <exception>
+#include <utility>
 
 #include "settings/PathHelpers.h"
 #include "store/CheckedSave.h"
@@ -156,14 +157,22 @@ void MapDocument::Changed() {
 void MapDocument::Tick() { keeper_.Saver().Tick(state_.Nodes()); }
 
 void MapDocument::PauseKeeping() {
-    if (pauses_++ == 0) keeper_.KeepNothing();  // waits for the save that runs
+    if (pauses_++ > 0) return;
+    dueBeforePause_ = keeper_.Saver().PendingDue();
+    mapIdBeforePause_ = state_.mapId;
+    keeper_.KeepNothing();  // waits for the save that runs
 }
 
 void MapDocument::ResumeKeeping() {
     if (pauses_ == 0 || --pauses_ > 0) return;
     KeepOpenMap();
     // Whatever waited is saved again; an unchanged map is not written.
-    Changed();
+    const auto due = std::exchange(dueBeforePause_, std::nullopt);
+    if (due && state_.mapId == mapIdBeforePause_ && keeper_.Saver().HasTarget()) {
+        keeper_.Saver().MarkChangedBy(*due);
+    } else {
+        Changed();
+    }
 }
 
 bool MapDocument::Dirty() const { return keeper_.Saver().Dirty(); }

@@ -196,6 +196,9 @@ private:
     bool holdsRecoveryCopy_ = false;  // the open map's content is (in) its recovery copy
     std::set<std::string> postponed_;  // copies the user will be asked about again
     int pauses_ = 0;
+    // What waited for prompt saving when it paused: it stays due as it was.
+    std::optional<SaveClock::time_point> dueBeforePause_;
+    std::uint64_t mapIdBeforePause_ = 0;
     std::vector<ArrivalOutcome> untold_;  // taken quietly, not yet told
     bool mergeOnChange_ = true;  // prompt saves leave a changed file to a merge
     MapKeeper keeper_;  // last: destroyed first, waiting for the save that runs

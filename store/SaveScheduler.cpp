@@ -78,6 +78,19 @@ void SaveScheduler::MarkChanged() {
     Arm();
 }
 
+std::optional<SaveClock::time_point> SaveScheduler::PendingDue() const {
+    if (!pending_) return std::nullopt;
+    return due_;
+}
+
+void SaveScheduler::MarkChangedBy(SaveClock::time_point due) {
+    MarkChanged();
+    if (due < due_) {
+        due_ = due;
+        Arm();
+    }
+}
+
 void SaveScheduler::Arm() {
     if (pending_ && !running_ && target_) host_.WakeAt(due_);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "store/Node.h"
@@ -64,6 +65,11 @@ public:
     // The open map changed. After a failed save the retry waits kRetryDelay,
     // but a new change brings it forward to the usual delay.
     void MarkChanged();
+    // When the oldest change that waits is to be saved; none while none waits.
+    std::optional<SaveClock::time_point> PendingDue() const;
+    // As MarkChanged, for changes that waited since before: saved no later
+    // than `due` (a pause of saving does not push the oldest change back).
+    void MarkChangedBy(SaveClock::time_point due);
     // Changes not yet on disk: waiting for their save, or in the save that runs.
     bool Dirty() const { return pending_ || running_; }
     bool Saving() const { return running_; }

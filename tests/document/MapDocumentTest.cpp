@@ -321,6 +321,22 @@ TEST_F(MapDocumentTest, TheEndOfASessionKeepsAnEditASyncClientReplaced) {
     EXPECT_EQ(ReadBytes(b), theirs);
 }
 
+// A question answered "cancel" pauses prompt saving for a moment; the edit
+// that waited must still reach the file at its time, not a delay later.
+TEST_F(MapDocumentTest, APauseOfSavingDoesNotPushTheOldestEditBack) {
+    doc.Open(a);
+    Edit("早的编辑");
+    host.now += 1500ms;
+    doc.PauseKeeping();
+    doc.ResumeKeeping();
+    host.now += 600ms;  // 2.1 s after the edit: its save is due
+    doc.Tick();
+    host.RunWorker();
+    host.RunUi();
+    EXPECT_EQ(ReadBytes(a), Bytes(a));
+    EXPECT_FALSE(doc.Dirty());
+}
+
 TEST_F(MapDocumentTest, ARestoredBackupBecomesTheFileAndTheOpenMap) {
     doc.Open(a);
     const std::string first = ReadBytes(a);
