@@ -14,6 +14,7 @@
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
 #include "grid/NodeGridWidget.h"
+#include "platform/ActivationToken.h"
 #include "platform/ChineseUi.h"
 #include "platform/DisplayStartGuard.h"
 #include "platform/ExitHook.h"
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
             line.action == CommandLine::Action::Toggle ? InstanceCommand::Toggle
             : line.action == CommandLine::Action::Show ? InstanceCommand::Show
                                                        : InstanceCommand::Quit;
-        const InstanceAnswer answer = SendToRunningInstance(socket, {command, {}});
+        const std::string token = command == InstanceCommand::Quit ? "" : StartActivationToken();
+        const InstanceAnswer answer = SendToRunningInstance(socket, {command, {}, token});
         if (answer.delivered) {
             EndStartupNotice();  // no window of its own ends it
             return 0;

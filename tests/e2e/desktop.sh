@@ -104,7 +104,8 @@ expect() {
 tray_icon() {
   local panel
   for panel in $(xdotool search --class trayer); do
-    xwininfo -tree -id "$panel" | awk '/"Zelvane": \("zelvane"/ {print $1; exit}'
+    # A panel window can go while it is looked at.
+    xwininfo -tree -id "$panel" 2> /dev/null | awk '/"Zelvane": \("zelvane"/ {print $1; exit}' || true
   done | head -1
 }
 has_tray_icon() { [ -n "$(tray_icon)" ]; }
