@@ -24,6 +24,7 @@
 #include "platform/SignalNotifier.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartupNotice.h"
+#include "platform/StartupTrace.h"
 #include "settings/RunPaths.h"
 #include "shell/AfterFirstPaint.h"
 #include "shell/AppSetup.h"
@@ -76,6 +77,7 @@ void PreferXWayland(bool platformChosen) {
 
 int main(int argc, char** argv) {
     using namespace zelvane;
+    TraceStartup("main");
     const CommandLine line = ParseCommandLine(argc, argv, WorkingDir());
     if (line.action == CommandLine::Action::Print) {
         std::fputs(line.text.c_str(), stdout);
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
     DisplayStartGuard displayStart(DisplayStartHint(platformChosen));
     ZelvaneApplication app(qtArgc, qtArgv.data());
     displayStart.Release();
+    TraceStartup("app");
     // One instance per user; this one runs but did not answer.
     if (!first) {
         UseChineseInterface(app);
@@ -145,10 +148,13 @@ int main(int argc, char** argv) {
     deps.startMap = line.map;
     MainWindow form(deps);
     form.StartUp();
+    TraceStartup("window");
     if (!firstStartError.empty()) form.Warning("无法写入示例地图：" + firstStartError);
     form.show();
+    TraceStartup("shown");
     // Nothing the first frame does not show is done before it.
     AfterFirstPaint(*form.Controls().grid, [&app, &form, socket] {
+        TraceStartup("painted");
         SetApplicationIcon(app);
         ServeOtherInstances(form, socket);
     });
