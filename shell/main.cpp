@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     const RunPaths paths = FindRunPaths(ProgramDir(argv[0]));
     SingleInstance instance(QStringLiteral("zelvane"));
     const bool first = instance.TryAcquire();
+    TraceStartup("locked");
     if (!first && HandOverToRunningInstance(socket, line.map)) return 0;  // its window comes forward
 
     std::string firstStartError;
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     for (const std::string& a : line.qtArgs) qtArgv.push_back(const_cast<char*>(a.c_str()));
     int qtArgc = static_cast<int>(qtArgv.size());
     qtArgv.push_back(nullptr);
+    TraceStartup("threads");
     DisplayStartGuard displayStart(DisplayStartHint(platformChosen));
     ZelvaneApplication app(qtArgc, qtArgv.data());
     displayStart.Release();
