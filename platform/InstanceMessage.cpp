@@ -116,8 +116,7 @@ bool MessageReader::ParseLine(std::string_view line, InstanceMessage& out) {
         } else {
             error_ = ArgumentFault(word, line.substr(space + 1));
         }
-        if (!Failed() && !token.empty() && IsAnswer(word.command))
-            error_ = "a token on an answer";
+        if (!Failed() && !token.empty() && IsAnswer(word.command)) error_ = "a token on an answer";
         if (Failed()) return false;
         out.command = word.command;
         out.activationToken = std::move(token);

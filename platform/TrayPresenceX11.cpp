@@ -34,8 +34,8 @@ xcb_atom_t TraySelection(xcb_connection_t* conn) {
     static xcb_atom_t atom = XCB_ATOM_NONE;  // one X server for the program's life
     if (atom != XCB_ATOM_NONE) return atom;
     const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(ScreenNumber());
-    auto* reply = xcb_intern_atom_reply(
-        conn, xcb_intern_atom(conn, 0, name.size(), name.c_str()), nullptr);
+    auto* reply =
+        xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, name.size(), name.c_str()), nullptr);
     if (reply) atom = reply->atom;
     std::free(reply);
     return atom;
@@ -44,8 +44,8 @@ xcb_atom_t TraySelection(xcb_connection_t* conn) {
 bool SelectionOwned(xcb_connection_t* conn) {
     const xcb_atom_t selection = TraySelection(conn);
     if (selection == XCB_ATOM_NONE) return false;
-    auto* reply = xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, selection),
-                                                nullptr);
+    auto* reply =
+        xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, selection), nullptr);
     const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
     std::free(reply);
     return owned;

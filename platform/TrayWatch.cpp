@@ -5,8 +5,7 @@
 namespace zelvane {
 
 TrayWatch::TrayWatch(QObject* parent, Probe probe, int intervalMs)
-    : QObject(parent),
-      probe_(probe ? std::move(probe) : Probe(SystemTrayPresent)) {
+    : QObject(parent), probe_(probe ? std::move(probe) : Probe(SystemTrayPresent)) {
     timer_.setInterval(intervalMs);
     connect(&timer_, &QTimer::timeout, this, &TrayWatch::Look);
 }

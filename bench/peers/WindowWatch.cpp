@@ -1,17 +1,18 @@
 // window-watch: starts a program several times and measures, for each start,
 // the time from exec to its first mapped top-level window (from X events), the
 // time until the process tree has gone quiet, its memory at the window and
-// 2.5 s after the start, and the processor time it took to the window. Prints one line: label, then median/min/max of each
-// figure. A program that reports its steps (ZELVANE_STARTUP_T0, see
-// platform/StartupTrace.h) gets a second line: "#steps label", then each step
-// and its median ms since exec, the window's creation and map among them.
+// 2.5 s after the start, and the processor time it took to the window. Prints
+// one line: label, then median/min/max of each figure. A program that reports
+// its steps (ZELVANE_STARTUP_T0, see platform/StartupTrace.h) gets a second
+// line: "#steps label", then each step and its median ms since exec, the
+// window's creation and map among them.
 #include <X11/Xlib.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <time.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,8 +125,7 @@ void ReadSteps(int fd, std::string& pending, Sample& sample) {
     }
 }
 
-Sample RunOnce(Display* display, char** command, double quietMs, double timeoutMs,
-               double lateMs) {
+Sample RunOnce(Display* display, char** command, double quietMs, double timeoutMs, double lateMs) {
     Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, True);  // drop events of earlier runs

@@ -62,8 +62,10 @@ private slots:
             {nullptr, "", {InstanceCommand::Show, ""}},
         };
         for (const Case& c : cases) {
-            if (c.variable) qputenv("XDG_ACTIVATION_TOKEN", c.variable);
-            else qunsetenv("XDG_ACTIVATION_TOKEN");
+            if (c.variable)
+                qputenv("XDG_ACTIVATION_TOKEN", c.variable);
+            else
+                qunsetenv("XDG_ACTIVATION_TOKEN");
             got.clear();
             auto handOver = std::async(std::launch::async,
                                        [&] { return HandOverToRunningInstance(socket, c.map); });

@@ -34,8 +34,10 @@ TEST(ActivationToken, AStartPassesOnOnlyATokenAMessageCarries) {
         {"\xE4\xBB\xA4\xE7\x89\x8C", ""},
     };
     for (const Case& c : cases) {
-        if (c.variable) ::setenv(kVariable, c.variable->c_str(), 1);
-        else ::unsetenv(kVariable);
+        if (c.variable)
+            ::setenv(kVariable, c.variable->c_str(), 1);
+        else
+            ::unsetenv(kVariable);
         EXPECT_EQ(StartActivationToken(), c.passed) << c.variable.value_or("(unset)");
         EXPECT_EQ(Variable(), c.variable) << "a start that goes on needs its own token";
     }
@@ -52,7 +54,10 @@ TEST(ActivationToken, TheScopeLendsTheTokenOnce) {
 
     // A token the window's own start left is spent by the one passed on.
     ::setenv(kVariable, "own", 1);
-    { ActivationTokenScope scope("t-2"); EXPECT_EQ(Variable(), "t-2"); }
+    {
+        ActivationTokenScope scope("t-2");
+        EXPECT_EQ(Variable(), "t-2");
+    }
     EXPECT_EQ(Variable(), std::nullopt);
 
     // No token passed on: the environment is left as it is.
