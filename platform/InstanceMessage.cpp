@@ -6,6 +6,11 @@ namespace zelvane {
 namespace {
 
 constexpr std::string_view kTag = "zelvane1 ";
+constexpr std::string_view kToken = "token=";
+
+bool IsAnswer(InstanceCommand command) {
+    return command == InstanceCommand::Ok || command == InstanceCommand::Error;
+}
 
 struct Word {
     InstanceCommand command;
@@ -30,10 +35,25 @@ std::string ArgumentFault(const Word& word, std::string_view argument) {
 
 }  // namespace
 
+bool IsActivationToken(std::string_view token) {
+    if (token.empty() || token.size() > kMaxActivationToken) return false;
+    for (const char c : token)
+        if (c <= ' ' || c > '~') return false;
+    return true;
+}
+
 std::string EncodeMessage(const InstanceMessage& message) {
     for (const Word& word : kWords) {
         if (word.command != message.command) continue;
         std::string line(kTag);
+        if (!message.activationToken.empty()) {
+            if (!IsActivationToken(message.activationToken))
+                throw std::invalid_argument("not an activation token");
+            if (IsAnswer(message.command)) throw std::invalid_argument("a token on an answer");
+            line += kToken;
+            line += message.activationToken;
+            line += ' ';
+        }
         line += word.name;
         if (word.takesArgument) {
             if (std::string fault = ArgumentFault(word, message.argument); !fault.empty())
@@ -75,6 +95,16 @@ bool MessageReader::ParseLine(std::string_view line, InstanceMessage& out) {
         return false;
     }
     line.remove_prefix(kTag.size());
+    std::string token;
+    if (line.substr(0, kToken.size()) == kToken) {
+        const std::size_t end = line.find(' ');
+        token = std::string(line.substr(kToken.size(), end - kToken.size()));
+        if (end == std::string_view::npos || !IsActivationToken(token)) {
+            error_ = "not an activation token";
+            return false;
+        }
+        line.remove_prefix(end + 1);
+    }
     const std::size_t space = line.find(' ');
     const std::string_view name = line.substr(0, space);
     for (const Word& word : kWords) {
@@ -86,8 +116,10 @@ bool MessageReader::ParseLine(std::string_view line, InstanceMessage& out) {
         } else {
             error_ = ArgumentFault(word, line.substr(space + 1));
         }
+        if (!Failed() && !token.empty() && IsAnswer(word.command)) error_ = "a token on an answer";
         if (Failed()) return false;
         out.command = word.command;
+        out.activationToken = std::move(token);
         if (word.takesArgument) out.argument = std::string(line.substr(space + 1));
         return true;
     }

@@ -2,12 +2,15 @@
 // --toggle`) and the running instance. One line each, starting with a tag:
 //   "zelvane1 toggle\n", "zelvane1 show\n", "zelvane1 quit\n",
 //   "zelvane1 open /absolute/path\n"; the answer "zelvane1 ok\n" or
-//   "zelvane1 error <text>\n". Plain C++.
+//   "zelvane1 error <text>\n". A command may carry the desktop's activation
+//   token of the start that sends it, before the command word:
+//   "zelvane1 token=<token> show\n". Plain C++.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zelvane {
@@ -15,17 +18,33 @@ namespace zelvane {
 enum class InstanceCommand { Toggle, Show, Quit, Open, Ok, Error };
 
 struct InstanceMessage {
-    InstanceCommand command = InstanceCommand::Show;
+    InstanceMessage(InstanceCommand c = InstanceCommand::Show, std::string arg = {},
+                    std::string token = {})
+        : command(c), argument(std::move(arg)), activationToken(std::move(token)) {}
+
+    InstanceCommand command;
     std::string argument;  // Open: an absolute path (file-system bytes); Error: the text
+    // The desktop's activation token (Wayland's XDG_ACTIVATION_TOKEN) that lets
+    // the running window come to the front; empty when there is none.
+    std::string activationToken;
     bool operator==(const InstanceMessage&) const = default;
 };
 
-// The longest line accepted, newline included: a path of PATH_MAX and the words.
-inline constexpr std::size_t kMaxMessageLine = 4096 + 64;
+// The longest activation token carried: printable ASCII without blanks.
+inline constexpr std::size_t kMaxActivationToken = 255;
+
+// Whether `token` can travel in a message (1 to kMaxActivationToken bytes of
+// printable ASCII, no blank).
+bool IsActivationToken(std::string_view token);
+
+// The longest line accepted, newline included: a path of PATH_MAX, the words
+// and a token.
+inline constexpr std::size_t kMaxMessageLine = 4096 + 64 + kMaxActivationToken + 7;
 
 // The line for `message`. Throws std::invalid_argument for one that could not
 // be read back: a relative or empty path to open, a NUL or line break in the
-// argument, a line over kMaxMessageLine.
+// argument, a token that is not one or on an answer, a line over
+// kMaxMessageLine.
 std::string EncodeMessage(const InstanceMessage& message);
 
 // Reads messages from a stream of bytes that may arrive in pieces. The first

@@ -1,12 +1,11 @@
 #include "platform/TrayWatch.h"
 
-#include <QSystemTrayIcon>
+#include "platform/TrayPresence.h"
 
 namespace zelvane {
 
 TrayWatch::TrayWatch(QObject* parent, Probe probe, int intervalMs)
-    : QObject(parent),
-      probe_(probe ? std::move(probe) : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }) {
+    : QObject(parent), probe_(probe ? std::move(probe) : Probe(SystemTrayPresent)) {
     timer_.setInterval(intervalMs);
     connect(&timer_, &QTimer::timeout, this, &TrayWatch::Look);
 }

@@ -12,7 +12,7 @@ class TrayWatch : public QObject {
     Q_OBJECT
 public:
     using Probe = std::function<bool()>;
-    // `probe` tells whether a tray is there now (default: Qt's answer).
+    // `probe` tells whether a tray is there now (default: SystemTrayPresent).
     explicit TrayWatch(QObject* parent = nullptr, Probe probe = {}, int intervalMs = 2000);
 
     // The answer of the last look (a first look is taken when asked before

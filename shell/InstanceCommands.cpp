@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/ActivationToken.h"
 #include "platform/InstanceServer.h"
 #include "platform/StartupNotice.h"
 #include "platform/WindowToggle.h"
@@ -15,19 +16,25 @@ namespace zelvane {
 namespace {
 
 void Handle(MainWindow& form, const InstanceMessage& message) {
+    // Only the window's own activation takes the sender's token, not a
+    // dialog the command may open after.
+    const auto inFront = [&message](auto&& bringForward) {
+        ActivationTokenScope token(message.activationToken);
+        bringForward();
+    };
     switch (message.command) {
         case InstanceCommand::Toggle:
-            ToggleMainWindow(form);
+            inFront([&form] { ToggleMainWindow(form); });
             break;
         case InstanceCommand::Show:
-            RestoreInFront(form);
+            inFront([&form] { RestoreInFront(form); });
             form.ReadyToType();
             break;
         case InstanceCommand::Quit:
             form.Guarded([&form] { form.ExitProgram(); });
             break;
         case InstanceCommand::Open:
-            RestoreInFront(form);
+            inFront([&form] { RestoreInFront(form); });
             form.OpenMapPath(QFile::decodeName(QByteArray::fromStdString(message.argument)));
             break;
         case InstanceCommand::Ok:
@@ -39,8 +46,8 @@ void Handle(MainWindow& form, const InstanceMessage& message) {
 }  // namespace
 
 bool HandOverToRunningInstance(const QString& socketPath, const std::string& map) {
-    const InstanceMessage message =
-        map.empty() ? InstanceMessage{InstanceCommand::Show, {}} : InstanceMessage{InstanceCommand::Open, map};
+    const InstanceMessage message{map.empty() ? InstanceCommand::Show : InstanceCommand::Open, map,
+                                  StartActivationToken()};
     // The running instance listens once its window has been painted.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "dialogs/AppInfo.h"
+#include "platform/TrayPresence.h"
 #include "platform/TrayWatch.h"
 #include "platform/WindowToggle.h"
 #include "shell/MainWindow.h"
@@ -35,7 +36,9 @@ TrayIcon& SetUpTrayIcon(MainWindow& window) {
     WatchMinimiseToTray(window, [&window] { return HidesToTray(window); });
     auto* icon = new TrayIcon(window);
     // A tray host that starts later (or again) gets the icon.
-    auto* watch = new TrayWatch(icon);
+    auto* watch = new TrayWatch(icon, {}, 1000);
+    // The tray as it is now, so that one gone before the watch starts is a change.
+    watch->Available();
     QObject::connect(watch, &TrayWatch::changed, icon, [&window](bool available) {
         if (available) {
             ApplyShowTray(window);
@@ -55,7 +58,8 @@ void ApplyShowTray(MainWindow& window) {
 bool HidesToTray(MainWindow& window) {
     // Without a tray the window would vanish with nothing to bring it back
     // but the hot key: it stays on the task bar instead.
-    return window.Config().MiniToTray && QSystemTrayIcon::isSystemTrayAvailable();
+    // Asked now: a tray that has just started may already show the icon.
+    return window.Config().MiniToTray && SystemTrayPresent();
 }
 
 void ToggleMainWindow(MainWindow& window) {

@@ -14,6 +14,7 @@
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
 #include "grid/NodeGridWidget.h"
+#include "platform/ActivationToken.h"
 #include "platform/ChineseUi.h"
 #include "platform/DisplayStartGuard.h"
 #include "platform/ExitHook.h"
@@ -23,6 +24,7 @@
 #include "platform/SignalNotifier.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartupNotice.h"
+#include "platform/StartupTrace.h"
 #include "settings/RunPaths.h"
 #include "shell/AfterFirstPaint.h"
 #include "shell/AppSetup.h"
@@ -75,6 +77,7 @@ void PreferXWayland(bool platformChosen) {
 
 int main(int argc, char** argv) {
     using namespace zelvane;
+    TraceStartup("main");
     const CommandLine line = ParseCommandLine(argc, argv, WorkingDir());
     if (line.action == CommandLine::Action::Print) {
         std::fputs(line.text.c_str(), stdout);
@@ -93,7 +96,8 @@ int main(int argc, char** argv) {
             line.action == CommandLine::Action::Toggle ? InstanceCommand::Toggle
             : line.action == CommandLine::Action::Show ? InstanceCommand::Show
                                                        : InstanceCommand::Quit;
-        const InstanceAnswer answer = SendToRunningInstance(socket, {command, {}});
+        const std::string token = command == InstanceCommand::Quit ? "" : StartActivationToken();
+        const InstanceAnswer answer = SendToRunningInstance(socket, {command, {}, token});
         if (answer.delivered) {
             EndStartupNotice();  // no window of its own ends it
             return 0;
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
     const RunPaths paths = FindRunPaths(ProgramDir(argv[0]));
     SingleInstance instance(QStringLiteral("zelvane"));
     const bool first = instance.TryAcquire();
+    TraceStartup("locked");
     if (!first && HandOverToRunningInstance(socket, line.map)) return 0;  // its window comes forward
 
     std::string firstStartError;
@@ -125,9 +130,11 @@ int main(int argc, char** argv) {
     for (const std::string& a : line.qtArgs) qtArgv.push_back(const_cast<char*>(a.c_str()));
     int qtArgc = static_cast<int>(qtArgv.size());
     qtArgv.push_back(nullptr);
+    TraceStartup("threads");
     DisplayStartGuard displayStart(DisplayStartHint(platformChosen));
     ZelvaneApplication app(qtArgc, qtArgv.data());
     displayStart.Release();
+    TraceStartup("app");
     // One instance per user; this one runs but did not answer.
     if (!first) {
         UseChineseInterface(app);
@@ -143,10 +150,13 @@ int main(int argc, char** argv) {
     deps.startMap = line.map;
     MainWindow form(deps);
     form.StartUp();
+    TraceStartup("window");
     if (!firstStartError.empty()) form.Warning("无法写入示例地图：" + firstStartError);
     form.show();
+    TraceStartup("shown");
     // Nothing the first frame does not show is done before it.
     AfterFirstPaint(*form.Controls().grid, [&app, &form, socket] {
+        TraceStartup("painted");
         SetApplicationIcon(app);
         ServeOtherInstances(form, socket);
     });

@@ -10,9 +10,13 @@
 #include <QWidget>
 #include <cstring>
 
+#include "platform/StartupTrace.h"
+
 int main(int argc, char** argv) {
+    zelvane::TraceStartup("main");
     const bool text = argc > 1 && std::strcmp(argv[1], "--text") == 0;
     QApplication app(argc, argv);
+    zelvane::TraceStartup("app");
     QWidget window;
     window.resize(800, 600);
     if (text) {
@@ -34,5 +38,6 @@ int main(int argc, char** argv) {
         row->addWidget(new QLabel(QStringLiteral("根节点 后退 前进 搜索节点"), &window), 1);
     }
     window.show();
+    zelvane::TraceStartup("shown");
     return app.exec();
 }

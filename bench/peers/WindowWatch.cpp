@@ -1,12 +1,18 @@
 // window-watch: starts a program several times and measures, for each start,
 // the time from exec to its first mapped top-level window (from X events), the
-// time until the process tree has gone quiet, and its memory at the window.
-// Prints one line: label, then median/min/max of each figure.
+// time until the process tree has gone quiet, its memory at the window and
+// 2.5 s after the start, and the processor time it took to the window. Prints
+// one line: label, then median/min/max of each figure. A program that reports
+// its steps (ZELVANE_STARTUP_T0, see platform/StartupTrace.h) gets a second
+// line: "#steps label", then each step and its median ms since exec, the
+// window's creation and map among them.
 #include <X11/Xlib.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +70,24 @@ long CpuTicks(const std::vector<int>& pids) {
     return total;
 }
 
+// Processor time of the processes' live threads, in ms (finer than the ticks
+// of CpuTicks): what a start costs however busy the machine is.
+double CpuMs(const std::vector<int>& pids) {
+    double ns = 0;
+    for (int pid : pids) {
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        DIR* dir = ::opendir(tasks.c_str());
+        while (dirent* entry = dir ? ::readdir(dir) : nullptr) {
+            if (entry->d_name[0] == '.') continue;
+            std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+            double onCpu = 0;
+            if (in >> onCpu) ns += onCpu;
+        }
+        if (dir) ::closedir(dir);
+    }
+    return ns / 1e6;
+}
+
 // Rss and Pss in KiB, summed over the tree.
 std::pair<long, long> Memory(const std::vector<int>& pids) {
     long rss = 0, pss = 0;
@@ -77,33 +102,68 @@ std::pair<long, long> Memory(const std::vector<int>& pids) {
 }
 
 struct Sample {
-    double mapMs = -1, quietMs = -1, rssMiB = 0, pssMiB = 0;
+    double mapMs = -1, quietMs = -1, rssMiB = 0, pssMiB = 0, lateRssMiB = 0, cpuAtMapMs = 0;
+    std::map<std::string, double> steps;  // reported by the program, and seen on X
 };
 
-Sample RunOnce(Display* display, char** command, double quietMs, double timeoutMs) {
+long long MonotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// Takes the "zelvane-startup STEP MS" lines out of what the program wrote.
+void ReadSteps(int fd, std::string& pending, Sample& sample) {
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) pending.append(buffer, n);
+    for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+        std::istringstream line(pending.substr(0, end));
+        pending.erase(0, end + 1);
+        std::string tag, step;
+        double ms;
+        if (line >> tag >> step >> ms && tag == "zelvane-startup") sample.steps[step] = ms;
+    }
+}
+
+Sample RunOnce(Display* display, char** command, double quietMs, double timeoutMs, double lateMs) {
     Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, True);  // drop events of earlier runs
     Sample sample;
+    int errors[2];
+    if (::pipe2(errors, O_CLOEXEC) != 0) return sample;
+    ::fcntl(errors[0], F_SETFL, O_NONBLOCK);
+    std::string pending;
     const Clock::time_point t0 = Clock::now();
+    const std::string t0Ns = std::to_string(MonotonicNs());
     pid_t child = ::fork();
     if (child == 0) {
         ::setpgid(0, 0);
+        ::setenv("ZELVANE_STARTUP_T0", t0Ns.c_str(), 1);
+        ::dup2(errors[1], 2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) ::dup2(null, 1);
         ::execvp(command[0], command);
         std::perror(command[0]);
         _exit(127);
     }
+    ::close(errors[1]);
     ::setpgid(child, child);
     pollfd fd{ConnectionNumber(display), POLLIN, 0};
     while (sample.mapMs < 0 && MsSince(t0) < timeoutMs) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
+            if (event.type == CreateNotify && !event.xcreatewindow.override_redirect &&
+                !sample.steps.count("x-created"))
+                sample.steps["x-created"] = MsSince(t0);
             if (event.type == MapNotify && !event.xmap.override_redirect && sample.mapMs < 0)
                 sample.mapMs = MsSince(t0);
         }
         if (sample.mapMs < 0) ::poll(&fd, 1, 5);
     }
+    sample.steps["x-mapped"] = sample.mapMs;
+    if (sample.mapMs >= 0) sample.cpuAtMapMs = CpuMs(ProcessTree(child));
     if (sample.mapMs >= 0) {
         auto [rss, pss] = Memory(ProcessTree(child));
         sample.rssMiB = rss / 1024.0;
@@ -116,11 +176,15 @@ Sample RunOnce(Display* display, char** command, double quietMs, double timeoutM
             if (now != ticks) ticks = now, lastChange = MsSince(t0);
         }
         sample.quietMs = lastChange;
+        while (MsSince(t0) < lateMs) ::usleep(5000);
+        sample.lateRssMiB = Memory(ProcessTree(child)).first / 1024.0;
     }
+    ReadSteps(errors[0], pending, sample);
     ::kill(-child, SIGTERM);
     for (int i = 0; i < 100 && ::waitpid(child, nullptr, WNOHANG) == 0; ++i) ::usleep(20000);
     ::kill(-child, SIGKILL);
     ::waitpid(child, nullptr, 0);
+    ::close(errors[0]);
     XSelectInput(display, root, NoEventMask);
     return sample;
 }
@@ -141,7 +205,7 @@ Stats Summarise(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     int runs = 5, warmup = 1;
-    double quietMs = 150, timeoutMs = 30000;
+    double quietMs = 150, timeoutMs = 30000, lateMs = 2500;
     std::string label = "program";
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
@@ -152,10 +216,11 @@ int main(int argc, char** argv) {
         else if (option == "--quiet-ms") quietMs = std::atof(argv[++i]);
         else if (option == "--timeout-s") timeoutMs = 1000 * std::atof(argv[++i]);
         else if (option == "--label") label = argv[++i];
+        else if (option == "--late-ms") lateMs = std::atof(argv[++i]);
     }
     if (i + 1 >= argc) {
         std::fprintf(stderr, "usage: window-watch [--runs N] [--warmup N] [--quiet-ms MS] "
-                             "[--timeout-s S] [--label NAME] -- COMMAND [ARGS...]\n");
+                             "[--timeout-s S] [--late-ms MS] [--label NAME] -- COMMAND [ARGS...]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -163,9 +228,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window-watch: cannot open display\n");
         return 2;
     }
-    std::vector<double> map, quiet, rss, pss;
+    std::vector<double> map, quiet, rss, pss, lateRss, cpu;
+    std::map<std::string, std::vector<double>> steps;
     for (int run = 0; run < warmup + runs; ++run) {
-        Sample s = RunOnce(display, argv + i + 1, quietMs, timeoutMs);
+        Sample s = RunOnce(display, argv + i + 1, quietMs, timeoutMs, lateMs);
         if (s.mapMs < 0) {
             std::fprintf(stderr, "window-watch: %s showed no window\n", label.c_str());
             return 1;
@@ -175,12 +241,22 @@ int main(int argc, char** argv) {
         quiet.push_back(s.quietMs);
         rss.push_back(s.rssMiB);
         pss.push_back(s.pssMiB);
+        lateRss.push_back(s.lateRssMiB);
+        cpu.push_back(s.cpuAtMapMs);
+        for (const auto& [step, ms] : s.steps) steps[step].push_back(ms);
     }
     std::printf("%s", label.c_str());
-    for (const auto& values : {map, quiet, rss, pss}) {
+    for (const auto& values : {map, quiet, rss, pss, lateRss, cpu}) {
         Stats st = Summarise(values);
         std::printf(" %.1f %.1f %.1f", st.median, st.min, st.max);
     }
+    std::printf("\n");
+    // The steps in the order they happened, by their medians.
+    std::vector<std::pair<double, std::string>> order;
+    for (const auto& [step, values] : steps) order.emplace_back(Summarise(values).median, step);
+    std::sort(order.begin(), order.end());
+    std::printf("#steps %s", label.c_str());
+    for (const auto& [median, step] : order) std::printf(" %s %.1f", step.c_str(), median);
     std::printf("\n");
     XCloseDisplay(display);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Desktop behaviour of the real program on its own X server (Xvfb) with
 # openbox as window manager and trayer as tray host, driven by xdotool.
-#   desktop.sh CASE   (CASE: hotkey hotkey-dialog numlock tray tray-gone minimise-tray
+#   desktop.sh CASE   (CASE: hotkey hotkey-dialog numlock tray tray-gone tray-gone-early minimise-tray
 #                      minimise-taskbar second-instance killed-instance hotkey-taken)
 # Needs ZELVANE (the program), MAP_TOOL (zelvane-map) and X_HELPER (x_helper).
 set -euo pipefail
@@ -104,7 +104,8 @@ expect() {
 tray_icon() {
   local panel
   for panel in $(xdotool search --class trayer); do
-    xwininfo -tree -id "$panel" | awk '/"Zelvane": \("zelvane"/ {print $1; exit}'
+    # A panel window can go while it is looked at.
+    xwininfo -tree -id "$panel" 2> /dev/null | awk '/"Zelvane": \("zelvane"/ {print $1; exit}' || true
   done | head -1
 }
 has_tray_icon() { [ -n "$(tray_icon)" ]; }
@@ -239,6 +240,16 @@ case $CASE in
     start_tray
     wait_for "tray icon in the new tray host" has_tray_icon
     toggle_round click_tray is_withdrawn
+    ;;
+  tray-gone-early)
+    # The window goes to the tray as soon as it is there, and the tray goes
+    # at once: a tray that goes before the program's second look at it is
+    # still a tray that went away.
+    prepare_app 1; start_app; wait_main_window "$APP"
+    xdotool windowminimize "$WIN"
+    expect "minimised window still on screen" is_withdrawn "$WIN"
+    kill "$TRAYER"; wait "$TRAYER" 2> /dev/null || true
+    expect "the window did not come back to the task bar" is_iconic "$WIN"
     ;;
   killed-instance)
     prepare_app 1; start_app; FIRST=$APP; wait_main_window "$FIRST"

@@ -75,6 +75,14 @@ std::vector<BrowserFile> BrowserFiles() {
     firefox.reported = {"图标（34项）", "标签（6项）", "关键字（12项）", "分隔线（1项）",
                         "Firefox的查询书签（1项）"};
 
+    // The same bookmarks exported by Firefox ESR 153 itself (see
+    // data/make-firefox-export.sh): it drops icons and descriptions, and
+    // writes a separator and the next entry on one line.
+    BrowserFile firefoxItself = firefox;
+    firefoxItself.file = "firefox-esr-export.html";
+    firefoxItself.reported = {"标签（6项）", "关键字（12项）", "分隔线（1项）",
+                              "Firefox的查询书签（1项）"};
+
     BrowserFile chromium{"chromium-many.html", 1 + 20 * 11 + 1 + 320, {}, {}};
     for (int f = 1; f <= 20; ++f)
         for (int i = 1; i <= 10; ++i)
@@ -83,7 +91,7 @@ std::vector<BrowserFile> BrowserFiles() {
                                        "收藏 " + std::to_string(f)});
     for (int i = 1; i <= 320; ++i) chromium.placed.push_back({"其他 " + std::to_string(i), "其他书签"});
     chromium.reported = {"图标（200项）"};
-    return {firefox, chromium};
+    return {firefox, firefoxItself, chromium};
 }
 
 TEST(BookmarkFiles, EveryEntryOfBrowserExportsArrivesInItsFolder) {

@@ -23,10 +23,15 @@ TEST(InstanceMessage, EveryMessageReadsBackInAnyPieces) {
         {C::Ok, ""},
         {C::Error, "无法打开"},
         {C::Error, ""},
+        // With the desktop's activation token of the start that sends it.
+        {C::Show, "", "kwin-42_ab.c"},
+        {C::Toggle, "", std::string(kMaxActivationToken, '~')},
+        {C::Open, "/地图 token=x.zelv", "mutter_TIME123"},
     };
     std::string stream;
     for (const auto& m : messages) stream += EncodeMessage(m);
     EXPECT_EQ(EncodeMessage({C::Open, "/a"}), "zelvane1 open /a\n");
+    EXPECT_EQ(EncodeMessage({C::Open, "/a", "t-1"}), "zelvane1 token=t-1 open /a\n");
     for (std::size_t step : {std::size_t{1}, std::size_t{3}, stream.size()}) {
         MessageReader reader;
         std::vector<InstanceMessage> got;
@@ -59,6 +64,18 @@ TEST(InstanceMessage, BadLinesAreRefusedAndStopTheReader) {
         {"zelvane1 open /a\rb\n", "line break in the message"},
         {"zelvane1 open " + longPath + "\n", "message too long"},
         {"zelvane1 open " + longPath, "message too long"},  // no line end: not buffered on
+        {"zelvane1 token= show\n", "not an activation token"},
+        {"zelvane1 token=abc\n", "not an activation token"},
+        {"zelvane1 token=a\tb show\n", "not an activation token"},
+        {"zelvane1 token=\xC3\xA9 show\n", "not an activation token"},
+        {std::string("zelvane1 token=a\0b show\n", 24), "not an activation token"},
+        {"zelvane1 token=" + std::string(kMaxActivationToken + 1, 't') + " show\n",
+         "not an activation token"},
+        {"zelvane1 token=abc token=def show\n", "unknown command"},
+        {"zelvane1 token=abc  show\n", "unknown command"},
+        {"zelvane1 token=abc ok\n", "a token on an answer"},
+        {"zelvane1 token=abc show now\n", "unexpected argument"},
+        {"zelvane1 token=abc open rel\n", "the path to open is not absolute"},
     };
     for (const Case& c : cases) {
         MessageReader reader;
@@ -72,14 +89,15 @@ TEST(InstanceMessage, BadLinesAreRefusedAndStopTheReader) {
     }
 }
 
-// The longest line allowed, newline included, is sent and read in any pieces;
-// one byte more is refused at both ends.
+// The longest line allowed, newline included (the longest token and path), is
+// sent and read in any pieces; one byte more is refused at both ends.
 TEST(InstanceMessage, TheLongestLineAndOneByteMore) {
-    const std::string words = "zelvane1 open /";
+    const std::string token(kMaxActivationToken, 'k');
+    const std::string words = "zelvane1 token=" + token + " open /";
     const std::string longest = "/" + std::string(kMaxMessageLine - words.size() - 1, 'a');
-    const std::string line = EncodeMessage({C::Open, longest});
+    const std::string line = EncodeMessage({C::Open, longest, token});
     ASSERT_EQ(line.size(), kMaxMessageLine);
-    EXPECT_THROW(EncodeMessage({C::Open, longest + "a"}), std::invalid_argument);
+    EXPECT_THROW(EncodeMessage({C::Open, longest + "a", token}), std::invalid_argument);
     for (std::size_t step : {std::size_t{1}, std::size_t{4096}, line.size()}) {
         MessageReader reader;
         std::vector<InstanceMessage> got;
@@ -88,6 +106,7 @@ TEST(InstanceMessage, TheLongestLineAndOneByteMore) {
         EXPECT_FALSE(reader.Failed()) << reader.Error() << " in pieces of " << step;
         ASSERT_EQ(got.size(), 1u) << "pieces of " << step;
         EXPECT_EQ(got[0].argument, longest);
+        EXPECT_EQ(got[0].activationToken, token);
 
         MessageReader over;
         std::string longer = line;
@@ -107,8 +126,14 @@ TEST(InstanceMessage, UnsendableMessagesAreRefused) {
         {C::Open, std::string("/a\0b", 4)},
         {C::Open, "/" + std::string(kMaxMessageLine, 'a')},
         {C::Error, "two\nlines"},
+        {C::Show, "", "two words"},
+        {C::Show, "", "line\nzelvane1 quit"},
+        {C::Show, "", std::string(kMaxActivationToken + 1, 't')},
+        {C::Open, "/a", "\xC3\xA9"},
+        {C::Ok, "", "t"},  // answers carry none
     };
-    for (const auto& m : bad) EXPECT_THROW(EncodeMessage(m), std::invalid_argument) << m.argument;
+    for (const auto& m : bad)
+        EXPECT_THROW(EncodeMessage(m), std::invalid_argument) << m.argument << m.activationToken;
 }
 
 }  // namespace

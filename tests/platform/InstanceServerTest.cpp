@@ -68,6 +68,8 @@ TEST(InstanceServer, CommandsReachTheRunningInstance) {
     const InstanceMessage sent[] = {{InstanceCommand::Toggle, ""},
                                     {InstanceCommand::Show, ""},
                                     {InstanceCommand::Open, "/home/u/地图.zelv"},
+                                    {InstanceCommand::Show, "", "kwin-42_ab.c"},
+                                    {InstanceCommand::Open, "/home/u/地图.zelv", "t-2"},
                                     {InstanceCommand::Quit, ""}};
     for (const auto& m : sent) {
         const InstanceAnswer answer = Send(f.path, m);
