@@ -40,6 +40,9 @@ struct PromptSaveResult {
     bool written = false;        // false: the bytes were those written last time
     std::string error;           // UTF-8, when !ok
     std::string keptBesidePath;  // the map's file had changed: the map went here instead
+    // The map's file had changed and the target wants the other version
+    // merged first: nothing was written (then !ok, and error says why).
+    bool changedOnDisk = false;
 };
 
 class SaveScheduler {

@@ -301,7 +301,10 @@ TEST_F(MapDocumentTest, TheEndOfASessionKeepsAnEditASyncClientReplaced) {
     Edit("saved edit");
     LetPromptSavingRun();
     ASSERT_EQ(ReadBytes(a), Bytes(a));
-    const std::string theirs = SerializeMap(*MakeMap(5), a);
+    // Another map altogether (no node in common): nothing to merge.
+    auto other = MakeMap(5);
+    for (int i = 1; i <= 5; ++i) other->Items[i].Name = "other " + std::to_string(i);
+    const std::string theirs = SerializeMap(*other, a);
     WriteBytes(a + ".tmp", theirs);
     std::filesystem::rename(a + ".tmp", a);
 

@@ -26,6 +26,7 @@ private:
     std::uint64_t MapIdentity() const override { return doc_.MapId(); }
 
     bool LeaveMap(int answer);
+    void TellMerges();  // what was merged in is said, and is a change of the map
     bool Open(int map, const std::string& path);
 
     MapDocument doc_;
