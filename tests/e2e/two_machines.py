@@ -122,28 +122,30 @@ class Test:
         """Waits until the map file on `side` holds a node named `name`."""
         wait_for(f"{name} saved on machine {side}", lambda: name in all_names(self.maps[side]), timeout, 0.2)
 
-    def settled(self, expected_names):
-        """Both folders hold only the map, the same bytes, every name expected,
-        and both windows show the same grid with the root's sons in it."""
+    def settled(self, expected_names, gone_names):
+        """Both folders hold only the map, the same bytes, every name expected
+        and none of the names gone, and both windows show the same grid with
+        the expected names in it."""
         if not self.pair.in_sync():
             return False
         for folder in (self.pair.a.folder, self.pair.b.folder):
             if list(syncpair.folder_files(folder)) != [MAP]:
                 return False
-        if not expected_names <= all_names(self.maps["a"]):
+        names = all_names(self.maps["a"])
+        if not expected_names <= names or gone_names & names:
             return False
         grid_a, grid_b = self.grids.cells(self.a.app.pid), self.grids.cells(self.b.app.pid)
         if grid_a != grid_b:
             return False
         shown = {name for name, _ in grid_a.values()}
-        return expected_names <= shown
+        return expected_names <= shown and not gone_names & shown
 
-    def wait_settled(self, expected_names, timeout=30):
+    def wait_settled(self, expected_names, gone_names=frozenset(), timeout=30):
         try:
-            wait_for("both machines showing one map with every edit", lambda: self.settled(expected_names),
-                     timeout, 0.3)
+            wait_for("both machines showing one map with every edit",
+                     lambda: self.settled(expected_names, gone_names), timeout, 0.3)
         except TimeoutError as e:
-            self.explain(expected_names)
+            self.explain(expected_names, gone_names)
             raise AssertionError(str(e))
         self.shoot("settled")
         for m in (self.a, self.b):
@@ -152,14 +154,13 @@ class Test:
                 fail(f"{m.name}'s caption is '{caption}'")
         tool("check", self.maps["a"])
 
-    def explain(self, expected_names):
-        self.shoot("stuck")
+    def explain(self, expected_names, gone_names):
         for side, folder in (("a", self.pair.a.folder), ("b", self.pair.b.folder)):
             print(f"machine {side}: folder holds {sorted(os.listdir(folder))}", file=sys.stderr)
             if os.path.exists(self.maps[side]):
                 names = all_names(self.maps[side])
-                print(f"  map's nodes {sorted(names)}, missing {sorted(expected_names - names)}",
-                      file=sys.stderr)
+                print(f"  map's nodes {sorted(names)}, missing {sorted(expected_names - names)}, "
+                      f"not renamed {sorted(gone_names & names)}", file=sys.stderr)
         try:
             for m in (self.a, self.b):
                 shown = sorted({n for n, _ in self.grids.cells(m.app.pid).values()})
@@ -167,7 +168,7 @@ class Test:
         except Exception as e:  # the program may be gone
             print(f"grid unreadable: {e}", file=sys.stderr)
 
-    def close_both(self, expected_names):
+    def close_both(self, expected_names, gone_names=frozenset()):
         """The windows closed: what they write on leaving syncs without conflict."""
         for m in (self.a, self.b):
             m.close()
@@ -176,9 +177,10 @@ class Test:
             left = list(syncpair.folder_files(folder))
             if left != [MAP]:
                 fail(f"after closing, machine {side}'s folder holds {left}")
-            missing = expected_names - all_names(self.maps[side])
-            if missing:
-                fail(f"after closing, machine {side}'s map lacks {sorted(missing)}")
+            names = all_names(self.maps[side])
+            if not expected_names <= names or gone_names & names:
+                fail(f"after closing, machine {side}'s map lacks {sorted(expected_names - names)} "
+                     f"or holds {sorted(gone_names & names)}")
 
     def backups_hold(self, data):
         for m in (self.a, self.b):
@@ -194,7 +196,7 @@ class Test:
 def edit_both(t, tag):
     """Edits on both sides, interleaved: a new son of the root on each, and
     each renames another of the root's sons (文档 on a, 工具 on b). Returns
-    the names that must end up in the map."""
+    the names that must end up in the map and those that must be gone."""
     t.a.to_grid()
     t.a.new_son(f"{tag}-a")
     t.b.to_grid()
@@ -204,28 +206,25 @@ def edit_both(t, tag):
     t.a.rename(["Right", "Down"], f"docs-{tag}-a")
     t.b.to_grid()
     t.b.rename(["Right", "Down", "Down"], f"tools-{tag}-b")
-    return {f"{tag}-a", f"{tag}-b", f"docs-{tag}-a", f"tools-{tag}-b", "工作", "照片"}
+    return {f"{tag}-a", f"{tag}-b", f"docs-{tag}-a", f"tools-{tag}-b", "工作", "照片"}, {"文档", "工具"}
 
 
 def case_connected(t):
-    expected = edit_both(t, "live")
-    t.wait_settled(expected)
-    gone = {"文档", "工具"} & all_names(t.maps["a"])
-    if gone:
-        fail(f"renamed nodes still carry their old names: {sorted(gone)}")
-    t.close_both(expected)
+    expected, gone = edit_both(t, "live")
+    t.wait_settled(expected, gone)
+    t.close_both(expected, gone)
 
 
 def case_offline(t):
     t.pair.b.stop()
-    expected = edit_both(t, "off")
+    expected, gone = edit_both(t, "off")
     # Both versions on disk before the engines meet again.
     t.saved("a", "docs-off-a")
     t.saved("b", "tools-off-b")
     t.pair.b.start()
     t.pair.wait_connected()
-    t.wait_settled(expected)
-    t.close_both(expected)
+    t.wait_settled(expected, gone)
+    t.close_both(expected, gone)
 
 
 def case_conflict_names(t):
