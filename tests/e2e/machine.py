@@ -86,8 +86,15 @@ class Machine:
                                     cwd=os.path.dirname(self.program),
                                     stdout=open(self.log("program"), "a"), stderr=subprocess.STDOUT)
         self.procs.append(self.app)
-        self.window = wait_for(f"{self.name}'s window", lambda: self.find_window(
-            "^" + self.title() + CAPTION_SUFFIX.replace(".", r"\.") + "$"), 20)
+
+    def wait_window(self):
+        caption = "^" + self.title() + CAPTION_SUFFIX.replace(".", r"\.") + "$"
+
+        def shown():
+            if self.app.poll() is not None:
+                raise RuntimeError(f"{self.name}'s program ended with status {self.app.returncode}")
+            return self.find_window(caption)
+        self.window = wait_for(f"{self.name}'s window", shown, 20)
 
     def title(self):
         return os.path.splitext(os.path.basename(self.map_path))[0]

@@ -107,7 +107,7 @@ class Engine:
             e.text = value
         tree.write(path)
 
-    def start(self):
+    def start(self, wait=True):
         env = dict(os.environ, STNORESTART="1", STNOUPGRADE="1", STNODEFAULTFOLDER="1",
                    HOME=self.home)
         log = open(self.log_path, "a")
@@ -115,7 +115,11 @@ class Engine:
             [SYNCTHING, "serve", f"--home={self.home}", "--no-browser", "--no-restart",
              "--no-upgrade", "--logflags=3"],
             stdout=log, stderr=subprocess.STDOUT, env=env, start_new_session=True)
-        wait_for(f"{self.name}'s engine answers", lambda: self._ping(), 20)
+        if wait:
+            self.wait_answering()
+
+    def wait_answering(self):
+        wait_for(f"{self.name}'s engine answers", self._ping, 20)
 
     def stop(self):
         """Stops the engine and waits for it to end (SIGKILL after 5 s)."""
@@ -192,8 +196,10 @@ class Pair:
         self.b.configure(self.a)
 
     def start(self):
-        self.a.start()
-        self.b.start()
+        for e in (self.a, self.b):
+            e.start(wait=False)
+        for e in (self.a, self.b):
+            e.wait_answering()
         self.wait_connected()
 
     def wait_connected(self, timeout=20):

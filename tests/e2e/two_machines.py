@@ -104,6 +104,8 @@ class Test:
         for m in (self.a, self.b):
             m.start_display()
             m.start_program()
+        for m in (self.a, self.b):
+            m.wait_window()
         self.grids = Grids()
         for m in (self.a, self.b):
             self.grids.wait_ready(m.app.pid)
