@@ -187,9 +187,10 @@ ArrivalOutcome MapDocument::TakeMapFile(const Arrival& a, const MergeOptions& op
     }
     if (action == IncomingAction::Unrelated) {
         // Another map saved over this one: an edit of this session, even one
-        // saved already, is kept beside it.
+        // saved already, is kept beside it; without one the window keeps its
+        // map, and leaving it asks as before.
         if (!a.noEditThisSession) return SetBeside(a);
-        Reload(a, out);
+        out.reason = "它是另一张地图，与这张地图没有共同的节点";
         return out;
     }
     if (a.noLocalEdits) {

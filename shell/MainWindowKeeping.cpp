@@ -104,6 +104,7 @@ void MainWindow::SaveQuietly() {
     using Where = QuietSaveResult::Where;
     const std::string original = ToNativePath(doc_->FileName());
     const QuietSaveResult result = doc_->SaveQuietly();  // the settings follow a map kept beside
+    LeaveMergeNotice();
     if (result.where == Where::Beside) {
         try {  // said at the next start
             LeaveNotice(NoticePath(), KeptBesideText(original, result.path).toStdString());
