@@ -11,7 +11,8 @@ CASE: connected       edits in both windows while the engines are connected
                       started again (Syncthing leaves a conflict file)
       conflict-names  a conflict file of each engine's naming made by hand
                       beside the open map, each after an edit in the window
-Screenshots of both screens go to $SCREENSHOTS when it names a folder.
+Screenshots of both screens go to $SCREENSHOTS when it names a folder; with
+KEEP_WORK=1 the scratch folder (maps, homes, logs) is kept.
 Exit 77 (skipped) when Syncthing is not installed.
 """
 import json
@@ -70,9 +71,41 @@ def root_sons(path):
     return [by_index[e["node"]]["name"] for e in by_index[m["root"]]["sons"]["entries"]]
 
 
-def all_names(path):
+def node_names(path):
+    """The names of the map's nodes, sorted (a node twice is there twice)."""
     m = json.loads(tool("dump", "--json", path).stdout)
-    return {n["name"] for n in m["nodes"] if n["index"] != 0}
+    return sorted(n["name"] for n in m["nodes"] if n["index"] != 0)
+
+
+def shown_sons(cells):
+    """The root's sons as a window shows them: down from the centre row, in
+    the column right of the current node (the root)."""
+    sons, row = [], 14
+    while (row, 6) in cells:
+        sons.append(cells[(row, 6)][0])
+        row += 1
+    return sons
+
+
+class Expect:
+    """The map both machines must end with: the root's first sons in this
+    order (as the fixture had them, renamed where a side renamed one), then
+    the sons added on either side in any order, and no other node but the
+    root and its father."""
+
+    def __init__(self, kept, added):
+        self.kept, self.added = list(kept), set(added)
+
+    def problem(self, path):
+        """What is wrong with the map at `path`, or None."""
+        sons = root_sons(path)
+        if sons[:len(self.kept)] != self.kept or sorted(sons[len(self.kept):]) != sorted(self.added):
+            return f"the root's sons are {sons}, expected {self.kept} then {sorted(self.added)}"
+        names = node_names(path)
+        want = sorted(["首页", "来源", *self.kept, *self.added])
+        if names != want:
+            return f"the nodes are {names}, expected {want}"
+        return None
 
 
 class Test:
@@ -122,32 +155,28 @@ class Test:
 
     def saved(self, side, name, timeout=10):
         """Waits until the map file on `side` holds a node named `name`."""
-        wait_for(f"{name} saved on machine {side}", lambda: name in all_names(self.maps[side]), timeout, 0.2)
+        wait_for(f"{name} saved on machine {side}", lambda: name in node_names(self.maps[side]), timeout,
+                 0.2)
 
-    def settled(self, expected_names, gone_names):
-        """Both folders hold only the map, the same bytes, every name expected
-        and none of the names gone, and both windows show the same grid with
-        the expected names in it."""
+    def settled(self, expect):
+        """Both folders hold only the map, the same bytes, and it is the map
+        expected; both windows show the same grid, the root's sons as in it."""
         if not self.pair.in_sync():
             return False
         for folder in (self.pair.a.folder, self.pair.b.folder):
             if list(syncpair.folder_files(folder)) != [MAP]:
                 return False
-        names = all_names(self.maps["a"])
-        if not expected_names <= names or gone_names & names:
+        if expect.problem(self.maps["a"]):
             return False
         grid_a, grid_b = self.grids.cells(self.a.app.pid), self.grids.cells(self.b.app.pid)
-        if grid_a != grid_b:
-            return False
-        shown = {name for name, _ in grid_a.values()}
-        return expected_names <= shown and not gone_names & shown
+        return grid_a == grid_b and shown_sons(grid_a) == root_sons(self.maps["a"])
 
-    def wait_settled(self, expected_names, gone_names=frozenset(), timeout=30):
+    def wait_settled(self, expect, timeout=30):
         try:
-            wait_for("both machines showing one map with every edit",
-                     lambda: self.settled(expected_names, gone_names), timeout, 0.3)
+            wait_for("both machines showing one map with every edit", lambda: self.settled(expect),
+                     timeout, 0.3)
         except TimeoutError as e:
-            self.explain(expected_names, gone_names)
+            self.explain(expect)
             raise AssertionError(str(e))
         self.shoot("settled")
         for m in (self.a, self.b):
@@ -156,21 +185,19 @@ class Test:
                 fail(f"{m.name}'s caption is '{caption}'")
         tool("check", self.maps["a"])
 
-    def explain(self, expected_names, gone_names):
+    def explain(self, expect):
         for side, folder in (("a", self.pair.a.folder), ("b", self.pair.b.folder)):
             print(f"machine {side}: folder holds {sorted(os.listdir(folder))}", file=sys.stderr)
             if os.path.exists(self.maps[side]):
-                names = all_names(self.maps[side])
-                print(f"  map's nodes {sorted(names)}, missing {sorted(expected_names - names)}, "
-                      f"not renamed {sorted(gone_names & names)}", file=sys.stderr)
+                print(f"  its map: {expect.problem(self.maps[side]) or 'as expected'}", file=sys.stderr)
         try:
             for m in (self.a, self.b):
-                shown = sorted({n for n, _ in self.grids.cells(m.app.pid).values()})
-                print(f"{m.name}'s window shows {shown}", file=sys.stderr)
+                print(f"{m.name}'s window shows the sons {shown_sons(self.grids.cells(m.app.pid))}",
+                      file=sys.stderr)
         except Exception as e:  # the program may be gone
             print(f"grid unreadable: {e}", file=sys.stderr)
 
-    def close_both(self, expected_names, gone_names=frozenset()):
+    def close_both(self, expect):
         """The windows closed: what they write on leaving syncs without conflict."""
         for m in (self.a, self.b):
             m.close()
@@ -179,10 +206,9 @@ class Test:
             left = list(syncpair.folder_files(folder))
             if left != [MAP]:
                 fail(f"after closing, machine {side}'s folder holds {left}")
-            names = all_names(self.maps[side])
-            if not expected_names <= names or gone_names & names:
-                fail(f"after closing, machine {side}'s map lacks {sorted(expected_names - names)} "
-                     f"or holds {sorted(gone_names & names)}")
+            problem = expect.problem(self.maps[side])
+            if problem:
+                fail(f"after closing, machine {side}'s map: {problem}")
 
     def backups_hold(self, data):
         for m in (self.a, self.b):
@@ -197,8 +223,7 @@ class Test:
 
 def edit_both(t, tag):
     """Edits on both sides, interleaved: a new son of the root on each, and
-    each renames another of the root's sons (文档 on a, 工具 on b). Returns
-    the names that must end up in the map and those that must be gone."""
+    each renames another of the root's sons (文档 on a, 工具 on b)."""
     t.a.to_grid()
     t.a.new_son(f"{tag}-a")
     t.b.to_grid()
@@ -208,25 +233,25 @@ def edit_both(t, tag):
     t.a.rename(["Right", "Down"], f"docs-{tag}-a")
     t.b.to_grid()
     t.b.rename(["Right", "Down", "Down"], f"tools-{tag}-b")
-    return {f"{tag}-a", f"{tag}-b", f"docs-{tag}-a", f"tools-{tag}-b", "工作", "照片"}, {"文档", "工具"}
+    return Expect(["工作", f"docs-{tag}-a", f"tools-{tag}-b", "照片"], [f"{tag}-a", f"{tag}-b"])
 
 
 def case_connected(t):
-    expected, gone = edit_both(t, "live")
-    t.wait_settled(expected, gone)
-    t.close_both(expected, gone)
+    expect = edit_both(t, "live")
+    t.wait_settled(expect)
+    t.close_both(expect)
 
 
 def case_offline(t):
     t.pair.b.stop()
-    expected, gone = edit_both(t, "off")
+    expect = edit_both(t, "off")
     # Both versions on disk before the engines meet again.
     t.saved("a", "docs-off-a")
     t.saved("b", "tools-off-b")
     t.pair.b.start()
     t.pair.wait_connected()
-    t.wait_settled(expected, gone)
-    t.close_both(expected, gone)
+    t.wait_settled(expect)
+    t.close_both(expect)
 
 
 def case_conflict_names(t):
@@ -237,7 +262,7 @@ def case_conflict_names(t):
         ("nextcloud", "e2e (conflicted copy 2026-12-16 101500).zelv"),
         ("dropbox", "e2e (machine-b's conflicted copy 2026-12-16).zelv"),
     ]
-    expected = set(ROOT_SONS) | {"首页", "来源"}
+    added = []
     for engine, name in names:
         # The other version: the map as it is now, with a son added elsewhere.
         base = open(t.maps["a"], "rb").read()
@@ -257,12 +282,13 @@ def case_conflict_names(t):
         hidden = os.path.join(t.pair.a.folder, f".{engine}.tmp")
         shutil.copyfile(other, hidden)
         os.rename(hidden, os.path.join(t.pair.a.folder, name))
-        expected |= {f"{engine}-copy", f"{engine}-window"}
-        t.wait_settled(expected)
+        added += [f"{engine}-copy", f"{engine}-window"]
+        expect = Expect(ROOT_SONS, added)
+        t.wait_settled(expect)
         if not t.backups_hold(other_bytes):
             fail(f"the {engine} conflict file is not among the backups")
         print(f"ok: {engine}'s conflict file '{name}' merged, kept in the backups, gone", flush=True)
-    t.close_both(expected)
+    t.close_both(expect)
 
 
 CASES = {"connected": case_connected, "offline": case_offline, "conflict-names": case_conflict_names}
@@ -294,7 +320,10 @@ def main():
         return 1
     finally:
         t.stop()
-        shutil.rmtree(work, ignore_errors=True)
+        if os.environ.get("KEEP_WORK"):
+            print(f"files kept in {work}", file=sys.stderr)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
