@@ -156,7 +156,26 @@ class Machine:
             return
         self.activate()
         self.keys("alt+F4")
-        wait_for(f"{self.name}'s program ends", lambda: self.app.poll() is not None, 15)
+        try:
+            wait_for(f"{self.name}'s program ends", lambda: self.app.poll() is not None, 5)
+            return
+        except TimeoutError:
+            pass
+        # A box open in its place is a finding; a key lost on a busy machine is not.
+        boxes = [n for n in self.window_names() if n != self.caption()]
+        if boxes:
+            raise AssertionError(f"{self.name}'s program did not end; open: {boxes}")
+        self.activate()
+        self.keys("alt+F4")
+        wait_for(f"{self.name}'s program ends", lambda: self.app.poll() is not None, 10)
+
+    def window_names(self):
+        names = []
+        for w in self.xdo("search", "--onlyvisible", "--name", ".", check=False).split():
+            name = self.xdo("getwindowname", w, check=False).strip()
+            if name:
+                names.append(name)
+        return names
 
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], env=self.env, capture_output=True)

@@ -9,8 +9,10 @@ Usage (under with_bridge.sh, which gives the accessibility bus):
 CASE: connected       edits in both windows while the engines are connected
       offline         one engine stopped, edits in both windows, the engine
                       started again (Syncthing leaves a conflict file)
-      conflict-names  a conflict file of each engine's naming made by hand
-                      beside the open map, each after an edit in the window
+      conflict-syncthing, conflict-nextcloud, conflict-dropbox
+                      a conflict file of that engine's naming made by hand
+                      beside the open map, after an edit in the window
+      conflict-rounds the three, one after the other
 Screenshots of both screens go to $SCREENSHOTS when it names a folder; with
 KEEP_WORK=1 the scratch folder (maps, homes, logs) is kept.
 Exit 77 (skipped) when Syncthing is not installed.
@@ -254,44 +256,66 @@ def case_offline(t):
     t.close_both(expect)
 
 
-def case_conflict_names(t):
-    # (engine, the conflict file's name for the map e2e.zelv)
-    short_id = t.pair.b.device_id[:7]
-    names = [
-        ("syncthing", f"e2e.sync-conflict-20261216-101500-{short_id}.zelv"),
+def conflict_names(t):
+    """(engine, the name it gives a conflict file of the map e2e.zelv)"""
+    return [
+        ("syncthing", f"e2e.sync-conflict-20261216-101500-{t.pair.b.device_id[:7]}.zelv"),
         ("nextcloud", "e2e (conflicted copy 2026-12-16 101500).zelv"),
         ("dropbox", "e2e (machine-b's conflicted copy 2026-12-16).zelv"),
     ]
+
+
+def conflict_file(t, engine, name, added):
+    """A conflict file named `name` beside machine a's open map: the map as
+    it is now with a son added elsewhere, while the window adds a son of its
+    own. Both must arrive in both windows, the file go into the backups."""
+    base = open(t.maps["a"], "rb").read()
+    other = os.path.join(t.work, f"{engine}.zelv")
+    with open(other, "wb") as f:
+        f.write(base)
+    extra = os.path.join(t.work, f"{engine}.json")
+    with open(extra, "w") as f:
+        f.write(map_json([f"{engine}-copy"], []))
+    tool("import", extra, "--into", other, "--under", "1")
+    other_bytes = open(other, "rb").read()
+    # Meanwhile this window adds a son of its own, saved before the file appears.
+    t.a.to_grid()
+    t.a.new_son(f"{engine}-window")
+    t.saved("a", f"{engine}-window")
+    # Written as an engine writes: a temporary name, then renamed.
+    hidden = os.path.join(t.pair.a.folder, f".{engine}.tmp")
+    shutil.copyfile(other, hidden)
+    os.rename(hidden, os.path.join(t.pair.a.folder, name))
+    added += [f"{engine}-copy", f"{engine}-window"]
+    expect = Expect(ROOT_SONS, added)
+    t.wait_settled(expect)
+    if not t.backups_hold(other_bytes):
+        fail(f"the {engine} conflict file is not among the backups")
+    print(f"ok: {engine}'s conflict file '{name}' merged, kept in the backups, gone", flush=True)
+    return expect
+
+
+def case_conflict(engine):
+    def run(t):
+        name = dict(conflict_names(t))[engine]
+        t.close_both(conflict_file(t, engine, name, []))
+    return run
+
+
+def case_conflict_rounds(t):
+    """One engine's conflict file after another, each from the version the
+    one before left."""
     added = []
-    for engine, name in names:
-        # The other version: the map as it is now, with a son added elsewhere.
-        base = open(t.maps["a"], "rb").read()
-        other = os.path.join(t.work, f"{engine}.zelv")
-        with open(other, "wb") as f:
-            f.write(base)
-        extra = os.path.join(t.work, f"{engine}.json")
-        with open(extra, "w") as f:
-            f.write(map_json([f"{engine}-copy"], []))
-        tool("import", extra, "--into", other, "--under", "1")
-        other_bytes = open(other, "rb").read()
-        # Meanwhile this window adds a son of its own, saved before the file appears.
-        t.a.to_grid()
-        t.a.new_son(f"{engine}-window")
-        t.saved("a", f"{engine}-window")
-        # Written as an engine writes: a temporary name, then renamed.
-        hidden = os.path.join(t.pair.a.folder, f".{engine}.tmp")
-        shutil.copyfile(other, hidden)
-        os.rename(hidden, os.path.join(t.pair.a.folder, name))
-        added += [f"{engine}-copy", f"{engine}-window"]
-        expect = Expect(ROOT_SONS, added)
-        t.wait_settled(expect)
-        if not t.backups_hold(other_bytes):
-            fail(f"the {engine} conflict file is not among the backups")
-        print(f"ok: {engine}'s conflict file '{name}' merged, kept in the backups, gone", flush=True)
+    for engine, name in conflict_names(t):
+        expect = conflict_file(t, engine, name, added)
     t.close_both(expect)
 
 
-CASES = {"connected": case_connected, "offline": case_offline, "conflict-names": case_conflict_names}
+CASES = {"connected": case_connected, "offline": case_offline,
+         "conflict-syncthing": case_conflict("syncthing"),
+         "conflict-nextcloud": case_conflict("nextcloud"),
+         "conflict-dropbox": case_conflict("dropbox"),
+         "conflict-rounds": case_conflict_rounds}
 
 
 def main():
