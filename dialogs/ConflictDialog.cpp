@@ -50,7 +50,7 @@ ConflictDialog::ConflictDialog(const MergeResult& merged, const QString& source,
     auto* layout = new QVBoxLayout(this);
     Hint = new QLabel(
         QStringLiteral("地图在其他位置（%1）也改过，下面各项两边改得不一样。"
-                       "请为每一项选择要保留的值，默认保留本机的值；另一个版本已存入备份。")
+                       "请为每一项选择要保留的值，默认保留本机的值；没选上的版本会存入备份。")
             .arg(source),
         this);
     Hint->setWordWrap(true);

@@ -111,6 +111,34 @@ private slots:
         }
     }
 
+    // No one to ask at the end of a session: this machine's value wins, the
+    // other one stays in the backups, and the next start says what came in.
+    void theEndOfASessionMergesAndTheNextStartTells() {
+        WorkDir dir;
+        PrepareMap(dir);
+        const std::string first = Read(dir);
+        {
+            FormRig r(dir);
+            Rename(r, 2, "ours");
+            auto theirs = MakeEmptyMap();
+            ParseMap(first, "m", *theirs, nullptr);
+            theirs->Items[2].Name = "theirs";
+            theirs->Items[3].Name = "theirs too";
+            SaveMap(*theirs, dir.Native("m.zelv"));
+            r.form->EndSession();  // before the window looked at the file
+        }
+        auto onDisk = MakeEmptyMap();
+        ParseMap(Read(dir), "m", *onDisk, nullptr);
+        QCOMPARE(onDisk->Items[2].Name, std::string("ours"));
+        QCOMPARE(onDisk->Items[3].Name, std::string("theirs too"));
+        QVERIFY(QDir(dir.Path(".")).entryList({"m (冲突 *"}).isEmpty());
+        FormRig next(dir);
+        QTRY_VERIFY_WITH_TIMEOUT(!next.prompts.informs.isEmpty(), 5000);
+        QVERIFY2(next.prompts.informs[0].contains(QStringLiteral("合并了来自其他位置的 1 处更改")),
+                 qPrintable(next.prompts.informs[0]));
+        QVERIFY(next.prompts.informs[0].contains(QStringLiteral("1 处冲突")));
+    }
+
     void aDialogOpenWhenAChangeArrivesWritesBeforeTheMerge() {
         WorkDir dir;
         PrepareMap(dir);
