@@ -326,9 +326,10 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
     work = tempfile.mkdtemp(prefix="zelvane-two-machines-")
-    t = Test(work)
+    t = None
     started = time.monotonic()
     try:
+        t = Test(work)
         t.start()
         print(f"set up in {time.monotonic() - started:.1f} s", flush=True)
         CASES[case](t)
@@ -336,19 +337,24 @@ def main():
         return 0
     except (AssertionError, TimeoutError, RuntimeError, subprocess.CalledProcessError) as e:
         print(f"FAIL ({case}): {e}", file=sys.stderr)
-        t.shoot("failed")
-        for m in (t.a, t.b):
-            if os.path.exists(m.log("program")):
-                print(f"--- {m.name}'s program log", file=sys.stderr)
-                print(open(m.log("program"), errors="replace").read()[-3000:], file=sys.stderr)
+        if t is not None:
+            t.shoot("failed")
+            for what, log in ((f"{m.name}'s program", m.log("program")) for m in (t.a, t.b)):
+                if os.path.exists(log):
+                    print(f"--- {what} log", file=sys.stderr)
+                    print(open(log, errors="replace").read()[-3000:], file=sys.stderr)
+            for eng in (t.pair.a, t.pair.b):
+                if os.path.exists(eng.log_path):
+                    print(f"--- {eng.name}'s engine log (end)", file=sys.stderr)
+                    print(open(eng.log_path, errors="replace").read()[-1500:], file=sys.stderr)
         return 1
     finally:
-        t.stop()
+        if t is not None:
+            t.stop()
         if os.environ.get("KEEP_WORK"):
             print(f"files kept in {work}", file=sys.stderr)
         else:
             shutil.rmtree(work, ignore_errors=True)
-
 
 if __name__ == "__main__":
     sys.exit(main())
