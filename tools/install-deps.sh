@@ -14,7 +14,7 @@ PACKAGES=(
   desktop-file-utils appstream shared-mime-info libglib2.0-bin librsvg2-bin man-db lintian
   python3-dbus python3-gi imagemagick unicode-data at-spi2-core python3-pyatspi
   libxml2-dev graphviz libgraphviz-dev e2fsprogs cmark
-  weston xwayland qt6-wayland
+  weston xwayland qt6-wayland syncthing
 )
 
 missing=()
