@@ -56,7 +56,8 @@ public:
         if (options_.trustNumbers && !renumbered_)
             for (Word i = 1; i <= common; ++i)
                 if (!toRef_[i] && !fromRef_[i] &&
-                    (ContentScore(ref_.Items[i], ver_.Items[i]) > 0 || SharedLinks(i, i) > 1))
+                    (ContentScore(ref_.Items[i], ver_.Items[i]) > 0 || SharedLinks(i, i) > 1 ||
+                     SamePlace(i)))
                     Pair(i, i);
         MatchSimilarContent();
         if (options_.trustNumbers) MatchByLinks();
@@ -114,6 +115,43 @@ private:
             }
         }
         return shared;
+    }
+
+    // A node that points to nothing, renamed (the dialog also sets its time),
+    // at the same number in a version nothing shows was renumbered: it is that
+    // node when it stands where the base node stood, with no link the base
+    // node lacks and at the same place in some neighbour's list. A node that
+    // points somewhere keeps its attachment when renamed; a new node that took
+    // a slot compaction freed has one of its own, so only an empty attachment
+    // on both lets the place alone decide.
+    bool SamePlace(Word i) const {
+        const TNode& vn = ver_.Items[i];
+        const TNode& rn = ref_.Items[i];
+        if (!vn.Attach.empty() || !rn.Attach.empty()) return false;
+        bool samePlace = false;
+        for (bool sons : {false, true}) {
+            const ListWords& vl = sons ? vn.Sons : vn.Fathers;
+            const ListWords& rl = sons ? rn.Sons : rn.Fathers;
+            for (Word k = 1; k <= vl[0] && k < kListWords; ++k) {
+                const Word other = vl[k];
+                if (other == 0 || other > ver_.Count || !toRef_[other]) continue;
+                const Word j = FindIn(rl, toRef_[other]);
+                if (!j) return false;
+                // Where i stands in the neighbour's list, in both versions.
+                const ListWords& vBack = sons ? ver_.Items[other].Fathers : ver_.Items[other].Sons;
+                const ListWords& rBack = sons ? ref_.Items[toRef_[other]].Fathers
+                                              : ref_.Items[toRef_[other]].Sons;
+                const Word at = FindIn(vBack, i);
+                if (at && at == FindIn(rBack, i)) samePlace = true;
+            }
+        }
+        return samePlace;
+    }
+
+    static Word FindIn(const ListWords& list, Word value) {
+        for (Word k = 1; k <= list[0] && k < kListWords; ++k)
+            if (list[k] == value) return k;
+        return 0;
     }
 
     struct Candidate {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "store/Compaction.h"
 #include "tools/MapGenerator.h"
 #include "tests/merge/MergeSupport.h"
@@ -256,6 +258,93 @@ TEST(Merge, NewNodesOnBothSidesAreDifferentNodes) {
     EXPECT_EQ(Names(*r.map, r.map->Items[second].Sons), (Strings{"theirs' new"}));
     EXPECT_EQ(r.fromTheirs[6], Named(*r.map, "theirs' new"));
     EXPECT_EQ(r.theirsChanges, 4);  // two nodes, two links
+}
+
+// Nodes that hold only a name, as the window makes them: a rename through the
+// attribute dialog changes every field (the name and the time of the change).
+std::unique_ptr<TNodes> NamesOnlyBase() {
+    auto base = MakeMap(5, {{1, 2}, {1, 3}, {1, 4}, {1, 5}});
+    const char* names[] = {"root", "work", "docs", "tools", "photos"};
+    for (Word i = 1; i <= 5; ++i) {
+        base->Items[i].Name = names[i - 1];
+        base->Items[i].Time = 0;
+    }
+    return base;
+}
+
+TEST(Merge, NodeWhoseEveryFieldChangedAtItsNumberIsTheSameNodeRenamed) {
+    constexpr double kNow = 46372.5;
+    const auto rename = [&](TNodes& map, Word n, const std::string& name) {
+        map.Items[n].Name = name;
+        map.Items[n].Time = kNow;
+    };
+    const auto addSon = [&](TNodes& map, Word father, const std::string& name) {
+        testing::RecordingNotifier quiet;
+        const Word fresh = CreateLinkedNode(map, father, false, quiet);
+        map.Items[fresh].Name = name;
+        map.Items[fresh].Time = kNow;
+        return fresh;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TNodes&)> ours, theirs;
+        Strings rootSons;
+        int conflicts;
+        Strings removed = {};
+    };
+    const std::vector<Case> cases = {
+        {"renamed on each side, a son added on each side",
+         [&](TNodes& m) { rename(m, 4, "tools-b"), addSon(m, 1, "new-b"); },
+         [&](TNodes& m) { rename(m, 3, "docs-a"), addSon(m, 1, "new-a"); },
+         {"work", "docs-a", "tools-b", "photos", "new-b", "new-a"}, 0},
+        {"renamed on one side, its note changed on the other",
+         [&](TNodes& m) { rename(m, 3, "docs-a"); },
+         [&](TNodes& m) { m.Items[3].Note = "a note", m.Items[3].Time = kNow + 1; },
+         {"work", "docs-a", "tools", "photos"}, 0},
+        {"renamed on both sides differently",
+         [&](TNodes& m) { rename(m, 3, "docs-a"); },
+         [&](TNodes& m) { rename(m, 3, "docs-b"); },
+         {"work", "docs-a", "tools", "photos"}, 1},
+        {"renamed and given a son of its own",
+         [&](TNodes& m) { rename(m, 5, "pics"), addSon(m, 5, "summer"); },
+         [&](TNodes& m) { rename(m, 2, "job"); },
+         {"job", "docs", "tools", "pics"}, 0},
+        // Not a rename: the last node unlinked, compaction dropped it, and a
+        // file placed as a son of the same father took its slot, at the end of
+        // the list where the dropped node stood.
+        {"a new son in the slot compaction freed",
+         [&](TNodes& m) {
+             Unlink(m, 1, 5);
+             m.Items[addSon(m, 1, "fresh")].Attach = "/home/u/fresh.txt";
+             ASSERT_EQ(Compact(m).newCount, 5);
+         },
+         [&](TNodes&) {},
+         {"work", "docs", "tools", "fresh"}, 0, {"photos"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto base = NamesOnlyBase();
+        auto ours = CopyOf(*base), theirs = CopyOf(*base);
+        c.ours(*ours);
+        c.theirs(*theirs);
+        MergeResult r = Merge(*base, *ours, *theirs);
+        ASSERT_TRUE(LoadsWithoutRepairs(*r.map));
+        EXPECT_EQ(Names(*r.map, r.map->Items[1].Sons), c.rootSons);
+        EXPECT_EQ(int(r.conflicts.size()), c.conflicts);
+        // A rename is no removal; the dropped node is.
+        Strings removed;
+        for (const RemovedNode& gone : r.removed) removed.push_back(gone.name);
+        EXPECT_EQ(removed, c.removed);
+    }
+    // The note from one side and the name from the other meet in one node.
+    auto base = NamesOnlyBase();
+    auto ours = CopyOf(*base), theirs = CopyOf(*base);
+    rename(*ours, 3, "docs-a");
+    theirs->Items[3].Note = "a note";
+    theirs->Items[3].Time = kNow + 1;
+    MergeResult r = Merge(*base, *ours, *theirs);
+    EXPECT_EQ(r.map->Items[3].Name, "docs-a");
+    EXPECT_EQ(r.map->Items[3].Note, "a note");
 }
 
 TEST(Merge, NodeRemovedOnOneSideAndEditedOnTheOtherIsKept) {
