@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 #include "merge/ListOrder.h"
 #include "merge/NodeMatch.h"
@@ -133,6 +135,55 @@ private:
                 itemOf_[v][s] = item;
             }
         }
+        if (ThreeWay()) JoinTwins();
+    }
+
+    // Nodes new on both sides are different nodes, unless they are alike in
+    // every field and have the same fathers: then one node arrived twice (both
+    // sides took it from a version newer than the base, as when the common
+    // version is no longer kept and an older one stands in for it).
+    void JoinTwins() {
+        std::unordered_map<std::string_view, std::vector<int>> oursNew;
+        for (Word s = 1; s <= v_[kOurs]->Count; ++s) {
+            const int id = itemOf_[kOurs][s];
+            if (!items_[id].at[kBase] && !items_[id].at[kTheirs])
+                oursNew[v_[kOurs]->Items[s].Name].push_back(id);
+        }
+        if (oursNew.empty()) return;
+        // A twin's fathers may be twins themselves: again until nothing joins.
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (Word s = 1; s <= v_[kTheirs]->Count; ++s) {
+                const int t = itemOf_[kTheirs][s];
+                if (items_[t].at[kBase] || items_[t].at[kOurs]) continue;
+                auto it = oursNew.find(v_[kTheirs]->Items[s].Name);
+                if (it == oursNew.end()) continue;
+                for (int& o : it->second) {
+                    if (o < 0 || !Twins(o, t)) continue;
+                    items_[o].at[kTheirs] = s;
+                    itemOf_[kTheirs][s] = o;
+                    items_[t] = Item{};
+                    items_[t].keep = false;
+                    o = -1;
+                    joined = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    bool Twins(int o, int t) const {
+        if (!SameContent(*NodeIn(kOurs, items_[o]), *NodeIn(kTheirs, items_[t]))) return false;
+        std::vector<int> fo = ListIn(kOurs, items_[o], false), ft = ListIn(kTheirs, items_[t], false);
+        std::sort(fo.begin(), fo.end());
+        std::sort(ft.begin(), ft.end());
+        if (fo != ft) return false;
+        if (!fo.empty()) return true;
+        // Linked to no father: the sons must say it.
+        std::vector<int> so = ListIn(kOurs, items_[o], true), st = ListIn(kTheirs, items_[t], true);
+        std::sort(so.begin(), so.end());
+        std::sort(st.begin(), st.end());
+        return !so.empty() && so == st;
     }
 
     // Links from the Sons lists (the Fathers lists say the same in a sound map).

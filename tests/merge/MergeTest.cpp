@@ -347,6 +347,60 @@ TEST(Merge, NodeWhoseEveryFieldChangedAtItsNumberIsTheSameNodeRenamed) {
     EXPECT_EQ(r.map->Items[3].Note, "a note");
 }
 
+// Both sides hold a node made after the base: the same node arriving twice
+// when it is alike in every field and hangs from the same father.
+TEST(Merge, NodeNewOnBothSidesAndAlikeIsOneNode) {
+    testing::RecordingNotifier quiet;
+    const auto add = [&](TNodes& m, Word target, bool asFather, const std::string& name) {
+        const Word fresh = CreateLinkedNode(m, target, asFather, quiet);
+        m.Items[fresh].Name = name;
+        m.Items[fresh].Attach = "/home/u/" + name;
+        m.Items[fresh].Time = 46500;
+        return fresh;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TNodes&)> ours, theirs;
+        int count;  // nodes of the merged map
+        Strings sonsOf3;
+    };
+    const auto window = [&](TNodes& m) { add(m, 3, false, "window"); };
+    const auto windowWithSon = [&](TNodes& m) { add(m, add(m, 3, false, "window"), false, "pane"); };
+    const std::vector<Case> cases = {
+        {"alike", window, window, 6, {"window"}},
+        {"alike, numbered apart", [&](TNodes& m) { add(m, 2, false, "other"), window(m); }, window, 7,
+         {"window"}},
+        {"alike with a son alike", windowWithSon, windowWithSon, 7, {"window"}},
+        {"alike, a son added on one side since",
+         windowWithSon, window, 7, {"window"}},
+        {"a father made on both sides", [&](TNodes& m) { add(m, 3, true, "over"); },
+         [&](TNodes& m) { add(m, 3, true, "over"); }, 6, {}},
+        {"another note", window,
+         [&](TNodes& m) { m.Items[add(m, 3, false, "window")].Note = "mine"; }, 7,
+         {"window", "window"}},
+        {"another time", window,
+         [&](TNodes& m) { m.Items[add(m, 3, false, "window")].Time = 46501; }, 7,
+         {"window", "window"}},
+        {"another father", window, [&](TNodes& m) { add(m, 4, false, "window"); }, 7, {"window"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto base = SmallBase();
+        auto ours = CopyOf(*base), theirs = CopyOf(*base);
+        c.ours(*ours);
+        c.theirs(*theirs);
+        MergeResult r = Merge(*base, *ours, *theirs);
+        ASSERT_TRUE(LoadsWithoutRepairs(*r.map));
+        EXPECT_TRUE(r.Clean());
+        EXPECT_EQ(r.map->Count, c.count);
+        EXPECT_EQ(Names(*r.map, r.map->Items[3].Sons), c.sonsOf3);
+        const Word w = Named(*r.map, "window");
+        if (Named(*theirs, "pane") && w) {
+            EXPECT_EQ(Names(*r.map, r.map->Items[w].Sons), (Strings{"pane"}));
+        }
+    }
+}
+
 TEST(Merge, NodeRemovedOnOneSideAndEditedOnTheOtherIsKept) {
     for (Side remover : {Side::Ours, Side::Theirs}) {
         SCOPED_TRACE(remover == Side::Ours ? "ours removes" : "theirs removes");
