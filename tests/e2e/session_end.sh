@@ -172,6 +172,9 @@ case $CASE in
     open_window 'e2e - Zelvane0.91'
     "$map_tool" generate "$work/other.zelv" --count 30 --seed 7 >/dev/null
     cp "$work/other.zelv" e2e.zelv.new && mv e2e.zelv.new e2e.zelv
+    # The window notices another map over its unedited one and leaves it be;
+    # the clicks come after that, as a user's would.
+    sleep 2
     two_clicks
     box=$(find_window '^自动保存$')
     [ -n "$box" ] || fail "no word about the map kept beside"
@@ -183,7 +186,7 @@ case $CASE in
     # On a loaded machine the second click may come after the first save: the
     # copy beside then takes it with the next prompt save.
     for _ in $(seq 50); do [ "$(sons "$beside")" = "$expected" ] && break; sleep 0.1; done
-    [ "$(sons "$beside")" = "$expected" ] || fail "the copy beside does not hold the clicks"
+    [ "$(sons "$beside")" = "$expected" ] || fail "the copy beside does not hold the clicks: $(sons "$beside") / $expected; $(ls)"
     xdotool windowactivate --sync "$box" key --clearmodifiers Return >/dev/null 2>&1 || true
     [ -n "$(find_window '^e2e \(冲突 .*\) - Zelvane0\.91$')" ] || fail "the caption does not name the copy"
     kill -TERM "$app"
@@ -205,7 +208,7 @@ case $CASE in
     cmp -s e2e.zelv "$work/other.zelv" || fail "the sync client's version was overwritten"
     beside=$(ls e2e\ \(冲突\ *\).zelv 2>/dev/null | head -1)
     [ -n "$beside" ] || fail "the clicks are in no file: $(ls)"
-    [ "$(sons "$beside")" = "$expected" ] || fail "the copy beside does not hold the clicks"
+    [ "$(sons "$beside")" = "$expected" ] || fail "the copy beside does not hold the clicks: $(sons "$beside") / $expected; $(ls)"
     start_program
     box=$(find_window '^自动保存$')
     [ -n "$box" ] || fail "the next start does not say where the map went"
