@@ -208,7 +208,8 @@ void MapDocument::ReloadFromDisk(LoadReport* report) {
 
 std::string MapDocument::KeepAsRecoveryCopy() {
     keeper_.Saver().WaitIdle();
-    const RecoveryInfo info = InfoForCopy();
+    RecoveryInfo info = InfoForCopy();
+    info.askAgain = true;  // it holds what the file lacks, whatever writes the file later
     const std::string bytes = SerializeMap(state_.Nodes(), info.path);
     // A copy holding another state of the map (an earlier edit, one the user
     // is still to decide on) joins the backups before it is replaced.

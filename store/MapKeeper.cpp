@@ -103,7 +103,9 @@ void MapKeeper::AfterFileWritten(const std::string& bytes) {
 
 std::string MapKeeper::WriteCopy(const std::string& bytes) {
     if (!options_.holdsCopy) SetAsideRecoveryCopy(recovery_, backups_, info_.path, bytes);
-    const std::string copy = recovery_.WriteBytes(bytes, info_);
+    RecoveryInfo info = info_;
+    info.askAgain = true;  // it holds what the file lacks, whatever writes the file later
+    const std::string copy = recovery_.WriteBytes(bytes, info);
     options_.holdsCopy = true;
     options_.keepCopy = false;
     return copy;

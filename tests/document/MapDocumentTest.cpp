@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 #include "codec/Gb18030.h"
 #include "document/MapDocument.h"
@@ -253,6 +256,74 @@ TEST_F(MapDocumentTest, SavingTheMapReopenedFromItsFileKeepsTheCopyOfAnEarlierEd
     doc.Save();
     EXPECT_NE(ReadBytes(a).find("left unsaved"), std::string::npos);
     EXPECT_TRUE(doc.Recovery().List().empty());
+}
+
+// A copy holding an edit its map file lacks is offered at the next start,
+// though its map file is written later: by this program while the copy's
+// note refuses to be rewritten (a full or read-only home), or by another
+// program after the session.
+TEST_F(MapDocumentTest, ACopyOfAnUnsavedEditStaysOfferedWhenItsMapIsWrittenLater) {
+    const auto laterWrite = [&] {
+        // Later than the copy by far, whatever the file system's clock grain.
+        const timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 60, 0}};
+        ::utimensat(AT_FDCWD, a.c_str(), later, 0);
+    };
+    const auto noteRefusesWrites = [&] {
+        for (const RecoveryCopy& copy : doc.Recovery().List())
+            ::chmod((copy.copyPath.substr(0, copy.copyPath.size() - 5) + ".info").c_str(), 0444);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> leave;  // leaves "unsaved" in a's recovery copy only
+        std::function<void()> after;  // then a's file is written
+    };
+    const Case cases[] = {
+        {"left unsaved; reopened and saved while the note refuses writes",
+         [&] { doc.KeepAsRecoveryCopy(); },
+         [&] {
+             noteRefusesWrites();
+             doc.Open(b);
+             doc.Open(a);
+             Edit("saved without the unsaved edit");
+             LetPromptSavingRun();
+             doc.Save();
+             laterWrite();
+         }},
+        {"left unsaved; another program writes the map afterwards",
+         [&] { doc.KeepAsRecoveryCopy(); },
+         [&] {
+             doc.Close();
+             SaveMap(*MakeMap(5), a);
+             laterWrite();
+         }},
+        {"the session ends on a read-only file; another program writes it afterwards",
+         [&] {
+             ::chmod(a.c_str(), 0444);
+             EXPECT_EQ(doc.SaveQuietly().where, Where::Recovery);
+             ::chmod(a.c_str(), 0644);
+         },
+         [&] {
+             doc.Close();
+             SaveMap(*MakeMap(5), a);
+             laterWrite();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.Close();
+        std::filesystem::remove_all(dir.File("recovery"));
+        SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), a);
+        doc.Open(a);
+        Edit("unsaved");
+        c.leave();
+        c.after();
+        MapDocument next{host, {dir.File("recovery"), dir.File("backups")}};
+        const std::vector<RecoveryCopy> offers = next.RecoveryOffers();
+        EXPECT_EQ(offers.size(), 1u);
+        if (!offers.empty()) {
+            EXPECT_NE(ReadBytes(offers[0].copyPath).find("unsaved"), std::string::npos);
+        }
+    }
 }
 
 // A copy put off stays offered though the recovery folder no longer takes
