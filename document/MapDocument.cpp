@@ -31,7 +31,14 @@ MapDocument::MapDocument(SaveHost& host, DocumentFolders folders, std::chrono::m
     };
 }
 
-MapDocument::~MapDocument() { keeper_.Saver().WaitIdle(); }
+MapDocument::~MapDocument() {
+    // The owner may be half gone (the window's members go before its
+    // document): a save that ends now tells no one.
+    onPromptSaved = nullptr;
+    onFileNameChanged = nullptr;
+    keeper_.Saver().onResult = nullptr;
+    keeper_.Saver().WaitIdle();
+}
 
 std::string MapDocument::NativePath() const { return ToNativePath(fileName_); }
 

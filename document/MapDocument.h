@@ -38,7 +38,7 @@ public:
     // (the window's event loop, or a test's hand-driven fake).
     MapDocument(SaveHost& host, DocumentFolders folders,
                 std::chrono::milliseconds delay = SaveScheduler::kDefaultDelay);
-    ~MapDocument();  // waits for the save that runs; saves nothing itself
+    ~MapDocument();  // waits for the save that runs; saves nothing itself and calls no one back
     MapDocument(const MapDocument&) = delete;
     MapDocument& operator=(const MapDocument&) = delete;
 

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -14,6 +17,7 @@
 #include "document/MapDocument.h"
 #include "store/CheckedSave.h"
 #include "store/MapFile.h"
+#include "store/WorkerThread.h"
 #include "support/FakeSaveHost.h"
 #include "support/MapBuilder.h"
 #include "support/TempDir.h"
@@ -178,7 +182,7 @@ TEST_F(MapDocumentTest, ACopyPutOffIsOfferedAgainWhateverHappensToItsMap) {
 // by another state of its map: it joins the backups first.
 TEST_F(MapDocumentTest, ACopyHoldingAnotherEditIsKeptWhenTheMapGoesToItsCopyAgain) {
     const auto keptSomewhere = [&](const std::string& text) {
-        for (const std::string folder : {dir.File("recovery"), dir.File("backups")}) {
+        for (const std::string& folder : {dir.File("recovery"), dir.File("backups")}) {
             if (!std::filesystem::exists(folder)) continue;
             for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
                 if (e.is_regular_file() && ReadBytes(e.path().string()).find(text) != std::string::npos)
@@ -403,6 +407,76 @@ TEST_F(MapDocumentTest, ARestoredBackupBecomesTheFileAndTheOpenMap) {
     EXPECT_EQ(ReadBytes(a), first);
     EXPECT_EQ(doc.State().Nodes().Items[1].Name, "N1");
     EXPECT_FALSE(doc.State().undo.CanUndo());
+}
+
+// A real worker thread; the window's queue run by hand.
+class ThreadedHost : public SaveHost {
+public:
+    SaveClock::time_point Now() override { return now; }
+    void RunOnWorker(std::function<void()> task) override { worker.Post(std::move(task)); }
+    void RunOnUi(std::function<void()> task) override {
+        std::lock_guard lock(mutex);
+        ui.push_back(std::move(task));
+    }
+    void WakeAt(SaveClock::time_point) override {}
+    void RunUi() {
+        std::deque<std::function<void()>> tasks;
+        {
+            std::lock_guard lock(mutex);
+            tasks.swap(ui);
+        }
+        for (auto& task : tasks) task();
+    }
+    SaveClock::time_point now{};
+    std::mutex mutex;
+    std::deque<std::function<void()>> ui;
+    WorkerThread worker;  // last: ends first, with its queue run
+};
+
+// The window goes while a prompt save runs: the document waits for the save,
+// and neither its end nor the result queued to the window's thread reaches
+// the callbacks of an owner that is half gone (a map kept beside would
+// otherwise rename the open map in the owner's settings).
+TEST(MapDocumentLifetime, ADocumentDestroyedWhileASaveRunsCallsNoOneBack) {
+    for (const bool changedElsewhere : {false, true}) {
+        SCOPED_TRACE(changedElsewhere ? "the file changed elsewhere: the map goes beside it" : "a plain save");
+        TempDir dir;
+        const std::string a = dir.File("a.zelv");
+        SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), a);
+        ThreadedHost host;
+        auto doc = std::make_unique<MapDocument>(host, DocumentFolders{dir.File("recovery"), dir.File("backups")});
+        bool gone = false;
+        int lateCalls = 0;
+        doc->onPromptSaved = [&](const PromptSaveResult&) { lateCalls += gone; };
+        doc->onFileNameChanged = [&] { lateCalls += gone; };
+        doc->Open(a);
+        if (changedElsewhere) SaveMap(*MakeMap(5), a);
+        {
+            EditScope undoable(doc->State(), "编辑属性");
+            doc->State().Nodes().Items[1].Name = "saved as the window goes";
+            undoable.Commit();
+        }
+        doc->Changed();
+        // The worker is held until the document is being destroyed.
+        std::promise<void> release;
+        std::shared_future<void> held = release.get_future().share();
+        host.worker.Post([held] { held.wait(); });
+        host.now += 3s;
+        doc->Tick();
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(50ms);
+            release.set_value();
+        });
+        gone = true;
+        doc.reset();
+        releaser.join();
+        host.RunUi();  // the result queued for the window finds no one
+        EXPECT_EQ(lateCalls, 0);
+        bool saved = false;  // in the file, or beside it
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            saved |= e.is_regular_file() && ReadBytes(e.path().string()).find("saved as the window goes") != std::string::npos;
+        EXPECT_TRUE(saved) << "the save was not finished";
+    }
 }
 
 }  // namespace
