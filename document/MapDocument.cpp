@@ -9,6 +9,7 @@
 #include "store/CheckedSave.h"
 #include "store/MapFile.h"
 #include "store/MapPreload.h"
+#include "store/OpenRegular.h"
 #include "view/History.h"
 
 namespace zelvane {
@@ -18,6 +19,8 @@ bool IsRegularFile(const std::string& nativePath) {
     struct stat st {};
     return ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+constexpr std::size_t kMaxVersionBytes = 1u << 30;
 
 }  // namespace
 
@@ -169,34 +172,37 @@ void MapDocument::AfterSaved(const std::string& bytes) {
     }
 }
 
-void MapDocument::Save() {
+SaveOutcome MapDocument::Save() {
     keeper_.Saver().WaitIdle();
     FollowFile();
     const std::string bytes = SerializeMap(state_.Nodes(), NativePath());
-    CheckedSave(bytes, known_, &backups_);
+    const SaveOutcome outcome = CheckedSave(bytes, known_, &backups_);
     AfterSaved(bytes);
+    return outcome;
 }
 
-void MapDocument::SaveOverwriting() {
+SaveOutcome MapDocument::SaveOverwriting() {
     keeper_.Saver().WaitIdle();
     FollowFile();
     const std::string bytes = SerializeMap(state_.Nodes(), NativePath());
-    OverwriteSave(bytes, known_, &backups_);
+    const SaveOutcome outcome = OverwriteSave(bytes, known_, &backups_);
     AfterSaved(bytes);
+    return outcome;
 }
 
-void MapDocument::SaveAs(const std::string& fileName) {
+SaveOutcome MapDocument::SaveAs(const std::string& fileName) {
     keeper_.Saver().WaitIdle();
     const std::string path = ToNativePath(fileName);
     KnownFile chosen{path, {}, 0};  // a name the user chose: nothing to check against
     const std::string bytes = SerializeMap(state_.Nodes(), path);
-    CheckedSave(bytes, chosen, &backups_);
+    const SaveOutcome outcome = CheckedSave(bytes, chosen, &backups_);
     // The copy kept under the old name (a new map's) holds nothing the file lacks now.
     const std::string oldPath = AbsoluteMapPath(NativePath());
     if (holdsRecoveryCopy_ && !fileName_.empty() && recovery_.Has(oldPath)) recovery_.Remove(oldPath);
     known_ = chosen;
     SetFileName(fileName);
     AfterSaved(bytes);
+    return outcome;
 }
 
 std::string MapDocument::SaveBeside() {
@@ -255,7 +261,7 @@ QuietSaveResult MapDocument::SaveQuietly() {
 
 std::vector<RecoveryCopy> MapDocument::RecoveryOffers() const { return recovery_.Offers(); }
 
-void MapDocument::Recover(const RecoveryCopy& copy) {
+SaveOutcome MapDocument::Recover(const RecoveryCopy& copy) {
     const std::string& path = copy.info.path;
     const std::string name = AbsoluteMapPath(ToNativePath(copy.info.name)) == path
                                  ? copy.info.name
@@ -272,6 +278,8 @@ void MapDocument::Recover(const RecoveryCopy& copy) {
             onDisk = KnownFile{path, {}, 0};
         }
     }
+    SaveOutcome outcome;
+    if (!madeByNew && onDisk.Valid()) outcome = KeepVersionOnDisk(path);
     PauseKeeping();
     try {
         LoadMap(state_, copy.copyPath);
@@ -286,6 +294,22 @@ void MapDocument::Recover(const RecoveryCopy& copy) {
     holdsRecoveryCopy_ = true;
     postponed_.erase(path);
     ResumeKeeping();  // the recovered map is not in its file yet
+    return outcome;
+}
+
+// The version at `path` is about to be replaced by one it never saw (a
+// recovered copy): it may be another program's, which no backup holds yet.
+SaveOutcome MapDocument::KeepVersionOnDisk(const std::string& path) {
+    SaveOutcome outcome;
+    try {
+        backups_.BackUpNow(path);
+        backups_.Succeeded();
+    } catch (const FileError& e) {
+        if (backups_.FirstFailure()) outcome.backupFailure = e.what();
+        // On the map's own disk then; when even that fails, nothing is recovered.
+        outcome.theirsKeptAt = zelvane::SaveBeside(ReadRegularFile(path, kMaxVersionBytes), path, std::time(nullptr));
+    }
+    return outcome;
 }
 
 void MapDocument::DeclineRecovery(const RecoveryCopy& copy) {
@@ -309,21 +333,23 @@ std::vector<Backup> MapDocument::BackupList() {
     return backups_.List(NativePath());
 }
 
-void MapDocument::RestoreBackup(const Backup& backup) {
+SaveOutcome MapDocument::RestoreBackup(const Backup& backup) {
     PauseKeeping();
+    SaveOutcome outcome;
     try {
         const std::string path = NativePath();
         // What the window holds now is kept first; the file's own version is
         // kept by the restore.
         backups_.Keep(path, SerializeMap(state_.Nodes(), path), std::time(nullptr));
         FollowFile();
-        zelvane::RestoreBackup(backup.path, known_, backups_);
+        outcome = zelvane::RestoreBackup(backup.path, known_, backups_);
         Open(fileName_);
     } catch (...) {
         ResumeKeeping();
         throw;
     }
     ResumeKeeping();
+    return outcome;
 }
 
 }  // namespace zelvane

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "store/BackupStore.h"
+#include "store/CheckedSave.h"
 #include "store/KnownFile.h"
 #include "store/MapKeeper.h"
 #include "store/RecoveryStore.h"
@@ -90,14 +91,15 @@ public:
     std::function<void(const PromptSaveResult&)> onPromptSaved;
 
     // ---- Saving where someone can be asked (leaving the map). Each throws
-    // FileError; the open map and its file stay as they were then.
+    // FileError; the open map and its file stay as they were then. Each
+    // returns what the save did besides, for the user (see SaveOutcome).
     // To FileName(), checked against the file as last read or written:
     // FileChangedError when another program changed it meanwhile.
-    void Save();
-    void SaveOverwriting();  // the user chose to overwrite the other version
+    SaveOutcome Save();
+    SaveOutcome SaveOverwriting();  // the user chose to overwrite the other version
     // Under a name the user chose (map bytes): that becomes FileName(), and
     // the map is no longer new. A recovery copy of the map goes.
-    void SaveAs(const std::string& fileName);
+    SaveOutcome SaveAs(const std::string& fileName);
     // Beside the changed file ("<title> (冲突 …).zelv"); returns the path
     // written. The open map still names its own file.
     std::string SaveBeside();
@@ -119,8 +121,10 @@ public:
     // ---- Recovery copies at start.
     std::vector<RecoveryCopy> RecoveryOffers() const;
     // The copy becomes the open map (new again when its map file is gone or
-    // unreadable); it is removed once its content is saved. Throws FileError.
-    void Recover(const RecoveryCopy& copy);
+    // unreadable); it is removed once its content is saved. The version its
+    // file holds now is kept first: in the backups, else beside the map
+    // (then said in the outcome). Throws FileError.
+    SaveOutcome Recover(const RecoveryCopy& copy);
     void DeclineRecovery(const RecoveryCopy& copy);  // the copy is removed
     // "Ask again next start": the copy stays, whatever happens to its map meanwhile.
     void PostponeRecovery(const RecoveryCopy& copy);
@@ -129,7 +133,7 @@ public:
     std::vector<Backup> BackupList();
     // The window's map is kept as a backup, the chosen version replaces the
     // file (its own version backed up) and becomes the open map. Throws.
-    void RestoreBackup(const Backup& backup);
+    SaveOutcome RestoreBackup(const Backup& backup);
 
     RecoveryStore& Recovery() { return recovery_; }
     BackupStore& Backups() { return backups_; }
@@ -140,6 +144,7 @@ private:
     void KeepOpenMap();     // prompt saving follows the open map
     void AfterSaved(const std::string& bytes);  // the map is in its file: its recovery copy may go
     std::string NativePath() const;
+    SaveOutcome KeepVersionOnDisk(const std::string& path);
     RecoveryInfo InfoForCopy() const;
 
     RecoveryStore recovery_;

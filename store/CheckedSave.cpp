@@ -82,6 +82,8 @@ void Write(const std::string& bytes, KnownFile& known, const KnownFile& expected
 
 }  // namespace
 
+KnownFile ObserveFile(const std::string& path) { return Observe(path); }
+
 SaveOutcome CheckedSave(const std::string& bytes, KnownFile& known, BackupStore* backups) {
     SaveOutcome outcome;
     KnownFile expected;

@@ -50,7 +50,7 @@ void MapKeeper::KeepAsRecovery(const std::string& nativePath, const std::string&
     saver_.SetTarget(
         [this](const std::string& bytes) {
             WriteCopy(bytes);
-            return std::string();
+            return SaveOutcome{};
         },
         nativePath);
 }
@@ -61,7 +61,7 @@ void MapKeeper::KeepNothing() {
 }
 
 // Runs on the worker (or on the window's thread once the worker is idle).
-std::string MapKeeper::SaveToFile(const std::string& bytes, bool checkDisk) {
+SaveOutcome MapKeeper::SaveToFile(const std::string& bytes, bool checkDisk) {
     const std::uint64_t hash = ContentHash(bytes);
     if (known_->Valid() && hash == known_->hash) {
         // These bytes were last read or written there: nothing to do, unless
@@ -79,10 +79,10 @@ std::string MapKeeper::SaveToFile(const std::string& bytes, bool checkDisk) {
         // The map lives beside now: its recovery copy, if any, names that file.
         info_.path = AbsoluteMapPath(known_->path);
         info_.name = Utf8ToGb18030(known_->path);
-        return outcome.besidePath;
+        return outcome;
     }
     AfterFileWritten(bytes);
-    return {};
+    return outcome;
 }
 
 // The map is saved: nothing that follows may turn that into a failure.
@@ -119,10 +119,12 @@ QuietSaveResult MapKeeper::SaveQuietly(const TNodes& nodes) {
     if (known_) {
         try {
             const std::string before = known_->path;
-            const std::string beside = SaveToFile(SerializeMap(nodes, known_->path), true);
+            const SaveOutcome outcome = SaveToFile(SerializeMap(nodes, known_->path), true);
             saver_.MarkSaved();
-            result.where = beside.empty() ? Where::File : Where::Beside;
-            result.path = beside.empty() ? before : beside;
+            result.where = outcome.keptBoth ? Where::Beside : Where::File;
+            result.path = outcome.keptBoth ? outcome.besidePath : before;
+            result.theirsKeptAt = outcome.theirsKeptAt;
+            result.backupFailure = outcome.backupFailure;
             return result;
         } catch (const std::exception& e) {
             result.error = e.what();  // the file refused it: keep the map as a recovery copy

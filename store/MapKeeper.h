@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "store/CheckedSave.h"
 #include "store/RecoveryStore.h"
 #include "store/SaveScheduler.h"
 
@@ -21,6 +22,8 @@ struct QuietSaveResult {
     enum class Where { Nothing, File, Beside, Recovery, Lost } where = Where::Nothing;
     std::string path;   // where the map went
     std::string error;  // why its own file (or the recovery copy) could not take it
+    std::string theirsKeptAt;   // another version arrived during the write: kept here
+    std::string backupFailure;  // older versions could not be kept (told once in a row)
 };
 
 // How a map kept in a file is treated beyond its file.
@@ -69,7 +72,7 @@ public:
     QuietSaveResult SaveQuietly(const TNodes& nodes);
 
 private:
-    std::string SaveToFile(const std::string& bytes, bool checkDisk);
+    SaveOutcome SaveToFile(const std::string& bytes, bool checkDisk);
     void AfterFileWritten(const std::string& bytes);
     std::string WriteCopy(const std::string& bytes);
 

@@ -29,7 +29,10 @@ PromptSaveResult WriteIfChanged(const TNodes& nodes, const SaveTarget& target,
     std::string bytes = SerializeMap(nodes, name);
     if (bytes == lastBytes) return result;
     result.written = true;
-    result.keptBesidePath = target(bytes);
+    SaveOutcome outcome = target(bytes);
+    if (outcome.keptBoth) result.keptBesidePath = std::move(outcome.besidePath);
+    result.theirsKeptAt = std::move(outcome.theirsKeptAt);
+    result.backupFailure = std::move(outcome.backupFailure);
     lastBytes = std::move(bytes);
     return result;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "store/CheckedSave.h"
 #include "store/Node.h"
 
 namespace zelvane {
@@ -30,16 +31,19 @@ public:
     virtual void WakeAt(SaveClock::time_point when) = 0;
 };
 
-// Writes the serialised map to where the open map lives. Returns the path the
-// map went to instead when its file had changed behind the program's back
-// (both kept), else "". Throws on failure (the text is shown to the user).
-using SaveTarget = std::function<std::string(const std::string& bytes)>;
+// Writes the serialised map to where the open map lives. Returns what the
+// save did besides (see SaveOutcome: the map kept beside a file changed behind
+// the program's back, another version kept, backups that failed). Throws on
+// failure (the text is shown to the user).
+using SaveTarget = std::function<SaveOutcome(const std::string& bytes)>;
 
 struct PromptSaveResult {
     bool ok = false;
     bool written = false;        // false: the bytes were those written last time
     std::string error;           // UTF-8, when !ok
     std::string keptBesidePath;  // the map's file had changed: the map went here instead
+    std::string theirsKeptAt;    // another version arrived during the write: kept here
+    std::string backupFailure;   // older versions could not be kept (told once in a row)
 };
 
 class SaveScheduler {

@@ -355,6 +355,44 @@ TEST_F(MapDocumentTest, ACopyPutOffOnAFolderThatRefusesWritesDoesNotFailSaves) {
     EXPECT_EQ(ReadBytes(doc.RecoveryOffers()[0].copyPath), ReadBytes(copyPath));
 }
 
+// The copy recovered replaces what its file holds now, which may be
+// another program's version that no backup holds yet: it is kept first, in
+// the backups, or beside the map when the backups cannot take it (said).
+TEST(MapDocumentRecovery, RecoveringACopyKeepsTheFilesVersionFirst) {
+    for (const bool backupsWork : {true, false}) {
+        SCOPED_TRACE(backupsWork ? "in the backups" : "the backups fail: beside the map");
+        TempDir dir;
+        const std::string a = dir.File("a.zelv");
+        auto theirs = MakeMap(4);
+        theirs->Items[1].Name = "their version";
+        SaveMap(*theirs, a);
+        const std::string theirBytes = ReadBytes(a);
+        WriteBytes(dir.File("blocked"), "a file where the backups' folder would be");
+        testing::FakeSaveHost host;
+        MapDocument doc{host, {dir.File("recovery"), backupsWork ? dir.File("backups") : dir.File("blocked/backups")}};
+        auto copy = MakeMap(3);
+        copy->Items[1].Name = "in the copy";
+        doc.Recovery().Write(*copy, {a, a, false});
+        ASSERT_EQ(doc.RecoveryOffers().size(), 1u);
+
+        const SaveOutcome outcome = doc.Recover(doc.RecoveryOffers()[0]);
+        host.now += 3s;
+        doc.Tick();
+        host.RunWorker();
+        host.RunUi();
+        EXPECT_NE(ReadBytes(a).find("in the copy"), std::string::npos);
+        bool kept = false;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+            kept |= e.is_regular_file() && e.path() != a && ReadBytes(e.path().string()) == theirBytes;
+        EXPECT_TRUE(kept) << "the file's version is gone";
+        EXPECT_EQ(outcome.backupFailure.empty(), backupsWork);
+        EXPECT_EQ(outcome.theirsKeptAt.empty(), backupsWork);
+        if (!backupsWork) {
+            EXPECT_EQ(ReadBytes(outcome.theirsKeptAt), theirBytes);
+        }
+    }
+}
+
 TEST_F(MapDocumentTest, ARecoveredCopyGoesOnceItsContentIsInTheFile) {
     auto copy = MakeMap(3);
     copy->Items[1].Name = "recovered";

@@ -12,6 +12,7 @@ namespace zelvane::torture {
 DocumentModel::DocumentModel(const World& world, Log& log, Disks& disks, int session)
     : Driver(world, log, disks, session), doc_(host_, {world.RecoveryFolder(), world.BackupsFolder()}) {
     doc_.onPromptSaved = [this](const PromptSaveResult& r) {
+        TellNotes(r.theirsKeptAt);
         if (!r.ok) {
             log_.Trace("    -> prompt save failed: %s", r.error.c_str());
         } else if (!r.keptBesidePath.empty()) {
@@ -23,6 +24,10 @@ DocumentModel::DocumentModel(const World& world, Log& log, Disks& disks, int ses
     doc_.onFileNameChanged = [this] {
         if (doc_.HasMap()) NoteFile(Path());
     };
+}
+
+void DocumentModel::TellNotes(const std::string& theirsKeptAt) {
+    if (!theirsKeptAt.empty()) Told("another version kept beside", theirsKeptAt);
 }
 
 std::string DocumentModel::Path() const { return doc_.HasMap() ? ToNativePath(doc_.FileName()) : std::string(); }
@@ -48,7 +53,7 @@ void DocumentModel::Start(OfferAnswer answer) {
         try {
             switch (answer) {
                 case OfferAnswer::Recover:
-                    doc_.Recover(copy);
+                    TellNotes(doc_.Recover(copy).theirsKeptAt);
                     Loaded(MapOfPath(copy.info.path), "recovered the copy of");
                     recovered = true;
                     break;
@@ -72,8 +77,8 @@ bool DocumentModel::LeaveMap(int answer) {
     for (int tries = 0;; ++tries) {
         try {
             switch (way) {
-                case Way::Checked: doc_.Save(); break;
-                case Way::Overwrite: doc_.SaveOverwriting(); break;
+                case Way::Checked: TellNotes(doc_.Save().theirsKeptAt); break;
+                case Way::Overwrite: TellNotes(doc_.SaveOverwriting().theirsKeptAt); break;
                 case Way::Beside: Told("both kept; the window's map saved as", doc_.SaveBeside()); return true;
             }
             log_.Trace("    -> saved to %s", NameOf(Path()).c_str());
@@ -139,7 +144,10 @@ void DocumentModel::SaveQuietly() {
     using Where = QuietSaveResult::Where;
     switch (result.where) {
         case Where::Nothing: log_.Trace("    -> quiet save: nothing to save"); break;
-        case Where::File: log_.Trace("    -> quiet save: in its file"); break;
+        case Where::File:
+            log_.Trace("    -> quiet save: in its file");
+            TellNotes(result.theirsKeptAt);
+            break;
         case Where::Beside: Told("quiet save: beside its file (notice left)", result.path); break;
         case Where::Recovery:
             Told("quiet save: recovery copy", result.path);

@@ -26,6 +26,7 @@ private:
     std::uint64_t MapIdentity() const override { return doc_.MapId(); }
 
     bool LeaveMap(int answer);
+    void TellNotes(const std::string& theirsKeptAt);
     bool Open(int map, const std::string& path);
 
     MapDocument doc_;
