@@ -29,6 +29,7 @@ MapDocument::MapDocument(SaveHost& host, DocumentFolders folders, std::chrono::m
       backups_(std::move(folders.backups)),
       keeper_(host, recovery_, &backups_, delay) {
     keeper_.Saver().onResult = [this](const PromptSaveResult& result) {
+        if (isNew_ && result.ok && result.written) holdsRecoveryCopy_ = true;  // the copy is its own now
         if (onPromptSaved) onPromptSaved(result);
         if (!result.keptBesidePath.empty()) SetFileName(FromNativePath(result.keptBesidePath));
     };
@@ -65,7 +66,7 @@ RecoveryInfo MapDocument::InfoForCopy() const {
 void MapDocument::KeepOpenMap() {
     if (pauses_ > 0) return;
     if (fileName_.empty()) return keeper_.KeepNothing();
-    if (isNew_) return keeper_.KeepAsRecovery(NativePath(), fileName_);
+    if (isNew_) return keeper_.KeepAsRecovery(NativePath(), fileName_, holdsRecoveryCopy_);
     keeper_.Saver().WaitIdle();  // the worker may be writing known_
     FollowFile();
     KeepOptions options;
@@ -112,7 +113,9 @@ void MapDocument::MakeNew(const std::string& fileName, const std::string& rootNa
     loadedHash_ = 0;
     isNew_ = true;
     SetFileName(fileName);
-    holdsRecoveryCopy_ = true;  // whatever copy it gets is its own
+    // A copy already there under this name (another map made by New, one put
+    // off) is not this map's: it joins the backups before it is replaced.
+    holdsRecoveryCopy_ = !recovery_.Has(AbsoluteMapPath(NativePath()));
     ResumeKeeping();
 }
 
@@ -253,6 +256,11 @@ QuietSaveResult MapDocument::SaveQuietly() {
     if (paused > 0) keeper_.KeepNothing();
     using Where = QuietSaveResult::Where;
     if (result.where == Where::Recovery) holdsRecoveryCopy_ = true;
+    if (result.where == Where::File && isNew_) {  // its recovery copy failed: it has a file now
+        isNew_ = false;
+        known_ = {};
+        SetFileName(FromNativePath(result.path));
+    }
     if (result.where == Where::Beside) SetFileName(FromNativePath(result.path));
     return result;
 }

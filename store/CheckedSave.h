@@ -37,7 +37,7 @@ struct SaveOutcome {
 // place, which a failed copy then stops). `known` then describes the file
 // written. Throws FileError otherwise.
 // With an invalid `known` (a name just chosen by the user) what is there
-// now is replaced, after a copy of it goes to the backups.
+// now is replaced as by OverwriteSave.
 SaveOutcome CheckedSave(const std::string& bytes, KnownFile& known, BackupStore* backups);
 
 // What is at `path` now, for a later CheckedSave to check against: a file

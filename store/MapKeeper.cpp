@@ -41,12 +41,12 @@ void MapKeeper::KeepInFile(KnownFile& known, const std::string& name, KeepOption
                      known.path);
 }
 
-void MapKeeper::KeepAsRecovery(const std::string& nativePath, const std::string& name) {
+void MapKeeper::KeepAsRecovery(const std::string& nativePath, const std::string& name, bool holdsCopy) {
     saver_.WaitIdle();
     known_ = nullptr;
     info_ = {name, AbsoluteMapPath(nativePath), true};
     options_ = {};
-    options_.holdsCopy = true;  // a map that never had a file: the copy is its own
+    options_.holdsCopy = holdsCopy;
     saver_.SetTarget(
         [this](const std::string& bytes) {
             WriteCopy(bytes);
@@ -137,6 +137,25 @@ QuietSaveResult MapKeeper::SaveQuietly(const TNodes& nodes) {
     } catch (const std::exception& e) {
         result.where = Where::Lost;
         result.error += (result.error.empty() ? "" : "\n") + std::string(e.what());
+    }
+    if (result.where == Where::Lost && !known_ && info_.madeByNew) {
+        // No copy (a full or read-only home): a map made by New goes to the
+        // file it was to be saved as, on its own disk; beside it when taken.
+        try {
+            const std::string bytes = SerializeMap(nodes, info_.path);
+            WriteOptions options;
+            options.expectNoFile = true;
+            try {
+                result.theirsKeptAt = WriteMapFile(bytes, info_.path, options).displacedPath;
+                result.path = info_.path;
+            } catch (const FileChangedError&) {
+                result.path = SaveBeside(bytes, info_.path, std::time(nullptr));
+            }
+            result.where = Where::File;
+            saver_.MarkSaved();
+        } catch (const std::exception& e) {
+            result.error += "\n" + std::string(e.what());
+        }
     }
     return result;
 }

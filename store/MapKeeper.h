@@ -19,6 +19,8 @@ struct KnownFile;
 class BackupStore;
 
 struct QuietSaveResult {
+    // File with an `error`: a map made by New whose recovery copy failed went
+    // to the file it was to be saved as (or beside it, when that was taken).
     enum class Where { Nothing, File, Beside, Recovery, Lost } where = Where::Nothing;
     std::string path;   // where the map went
     std::string error;  // why its own file (or the recovery copy) could not take it
@@ -61,7 +63,9 @@ public:
     void KeepInFile(KnownFile& known, const std::string& name, KeepOptions options = {});
     // The map has no file yet (made by New): it is kept as the recovery copy
     // of `nativePath`, the file it would be saved to, shown as `name`.
-    void KeepAsRecovery(const std::string& nativePath, const std::string& name);
+    // `holdsCopy`: a copy already there for that path is an earlier state
+    // of this map (else it joins the backups before it is replaced).
+    void KeepAsRecovery(const std::string& nativePath, const std::string& name, bool holdsCopy = true);
     void KeepNothing();
 
     // At the end of a session: waits for a prompt save that runs, then writes

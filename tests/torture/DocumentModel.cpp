@@ -77,7 +77,9 @@ bool DocumentModel::LeaveMap(int answer) {
     for (int tries = 0;; ++tries) {
         try {
             switch (way) {
-                case Way::Checked: TellNotes(doc_.Save().theirsKeptAt); break;
+                case Way::Checked:  // a new map: saved under the name proposed
+                    TellNotes((doc_.IsNew() ? doc_.SaveAs(doc_.FileName()) : doc_.Save()).theirsKeptAt);
+                    break;
                 case Way::Overwrite: TellNotes(doc_.SaveOverwriting().theirsKeptAt); break;
                 case Way::Beside: Told("both kept; the window's map saved as", doc_.SaveBeside()); return true;
             }
@@ -139,13 +141,37 @@ void DocumentModel::Switch(int map, int answer) {
     doc_.ResumeKeeping();
 }
 
+// As the window: a map with a file is left as Open leaves it; a new map is
+// left unasked, as its recovery copy.
+void DocumentModel::New(int answer) {
+    doc_.PauseKeeping();
+    bool left = !HasMap();
+    if (!left && doc_.IsNew()) {
+        try {
+            Told("the new map left as a recovery copy", doc_.KeepAsRecoveryCopy());
+            KeptAsRecovery();
+            left = true;
+        } catch (const std::exception& e) {
+            log_.Trace("    -> not even a recovery copy: %s", e.what());
+        }
+    } else if (!left) {
+        left = LeaveMap(answer);
+    }
+    if (left) {
+        EndBranch(BranchEnd::Left);
+        doc_.MakeNew(FromNativePath(world_.mapPath[2]), "C:new map", 0);
+        Loaded(2, "made");
+    }
+    doc_.ResumeKeeping();
+}
+
 void DocumentModel::SaveQuietly() {
     const QuietSaveResult result = doc_.SaveQuietly();
     using Where = QuietSaveResult::Where;
     switch (result.where) {
         case Where::Nothing: log_.Trace("    -> quiet save: nothing to save"); break;
         case Where::File:
-            log_.Trace("    -> quiet save: in its file");
+            log_.Trace("    -> quiet save: in its file %s", NameOf(result.path).c_str());
             TellNotes(result.theirsKeptAt);
             break;
         case Where::Beside: Told("quiet save: beside its file (notice left)", result.path); break;
