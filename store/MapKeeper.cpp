@@ -1,5 +1,7 @@
 #include "store/MapKeeper.h"
 
+#include <sys/stat.h>
+
 #include <ctime>
 #include <exception>
 #include <fstream>
@@ -143,13 +145,14 @@ QuietSaveResult MapKeeper::SaveQuietly(const TNodes& nodes) {
         // file it was to be saved as, on its own disk; beside it when taken.
         try {
             const std::string bytes = SerializeMap(nodes, info_.path);
-            WriteOptions options;
-            options.expectNoFile = true;
-            try {
+            struct stat st {};
+            if (::lstat(info_.path.c_str(), &st) == 0) {
+                result.path = SaveBeside(bytes, info_.path, std::time(nullptr));
+            } else {
+                WriteOptions options;
+                options.expectNoFile = true;  // one arriving meanwhile is kept aside
                 result.theirsKeptAt = WriteMapFile(bytes, info_.path, options).displacedPath;
                 result.path = info_.path;
-            } catch (const FileChangedError&) {
-                result.path = SaveBeside(bytes, info_.path, std::time(nullptr));
             }
             result.where = Where::File;
             saver_.MarkSaved();

@@ -393,6 +393,53 @@ TEST(MapDocumentRecovery, RecoveringACopyKeepsTheFilesVersionFirst) {
     }
 }
 
+// A map made by New under a name whose copy holds another map made by New:
+// that copy joins the backups before the new map's copy replaces it.
+TEST_F(MapDocumentTest, ANewMapUnderANameWithACopyKeepsThatCopy) {
+    const std::string n = dir.File("n.zelv");
+    doc.MakeNew(n, "n", 0);
+    Edit("the first new map");
+    LetPromptSavingRun();
+    doc.MakeNew(n, "n", 0);
+    Edit("the second new map");
+    LetPromptSavingRun();
+    for (const char* text : {"the first new map", "the second new map"}) {
+        bool kept = false;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+            kept |= e.is_regular_file() && ReadBytes(e.path().string()).find(text) != std::string::npos;
+        EXPECT_TRUE(kept) << text;
+    }
+}
+
+// The session ends with a map made by New while its recovery copy cannot be
+// written (a full or read-only home): it goes to the file it was to be saved
+// as, or beside it when that name is taken, and becomes that file's map.
+TEST(MapDocumentNewMap, TheEndOfASessionPutsANewMapOnItsOwnDiskWhenItsCopyFails) {
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "the name is taken" : "the name is free");
+        TempDir dir;
+        WriteBytes(dir.File("blocked"), "a file where the state folder would be");
+        const std::string n = dir.File("n.zelv");
+        if (taken) SaveMap(*MakeMap(2), n);
+        const std::string before = ReadBytes(n);
+        testing::FakeSaveHost host;
+        MapDocument doc{host, {dir.File("blocked/recovery"), dir.File("blocked/backups")}};
+        doc.MakeNew(n, "n", 0);
+        doc.State().Nodes().Items[1].Name = "only in the window";
+        doc.Changed();
+        const QuietSaveResult end = doc.SaveQuietly();
+        ASSERT_EQ(end.where, Where::File) << end.error;
+        EXPECT_FALSE(end.error.empty());
+        EXPECT_NE(ReadBytes(end.path).find("only in the window"), std::string::npos);
+        EXPECT_EQ(end.path == n, !taken);
+        if (taken) {
+            EXPECT_EQ(ReadBytes(n), before);
+        }
+        EXPECT_FALSE(doc.IsNew());
+        EXPECT_EQ(doc.FileName(), Utf8ToGb18030(end.path));  // map bytes
+    }
+}
+
 TEST_F(MapDocumentTest, ARecoveredCopyGoesOnceItsContentIsInTheFile) {
     auto copy = MakeMap(3);
     copy->Items[1].Name = "recovered";

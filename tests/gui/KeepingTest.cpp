@@ -237,6 +237,31 @@ private slots:
         if (Answer(answer) == Answer::Yes) QCOMPARE(Bytes(dir.Path("chosen.zelv")), WindowBytes(r));
     }
 
+    // New while a new map is open: the one left stays a recovery copy with
+    // its last edits, also those prompt saving had not reached; one made
+    // under the same name again does not replace it unkept.
+    void aNewMapLeftForAnotherKeepsItsLastEdits_data() {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("another name") << "def";
+        QTest::newRow("the same name") << "abc";
+    }
+    void aNewMapLeftForAnotherKeepsItsLastEdits() {
+        QFETCH(QString, second);
+        WorkDir dir;
+        FormRig r(dir);  // prompt saving would come too late
+        MakeNewMap(r, "abc");
+        Rename(r, 1, "first map's edit");
+        MakeNewMap(r, second);
+        Rename(r, 1, "second map's edit");
+        r.form->EndSession();
+        QStringList kept = Files(dir.Path("state"), "*.zelv") + Files(dir.Path("data"), "*.zelv");
+        for (const char* edit : {"first map's edit", "second map's edit"}) {
+            bool found = false;
+            for (const QString& file : kept) found |= Bytes(file).contains(edit);
+            QVERIFY2(found, edit);
+        }
+    }
+
     void theEndOfASessionSavesAsClosingDoes() {
         WorkDir dir;
         PrepareMap(dir);
