@@ -144,9 +144,11 @@ QString ImportIntoMap(EditorHost& host, BackupStore* backups) {
     KnownFile seen = ObserveFile(path);  // what the user is asked about
     if (seen.path.empty()) seen.path = path;
     if (!MayReplace(host, kCaption, file)) return {};
-    // Nothing there when asked: a file that appeared since is not replaced.
-    if (!seen.Valid() && ::access(path.c_str(), F_OK) == 0) throw FileChangedError(path);
-    const SaveOutcome saved = CheckedSave(SerializeMap(*map, path), seen, backups);
+    // Only what the user was asked about is replaced, kept first (in the
+    // backups, else beside it); a file that changed or appeared since is not.
+    if (seen.Valid() ? CompareWithDisk(seen) != DiskVersion::Same : ::access(path.c_str(), F_OK) == 0)
+        throw FileChangedError(path);
+    const SaveOutcome saved = OverwriteSave(SerializeMap(*map, path), seen, backups);
     QString text = QString::fromUtf8(ImportReportText(outcome)) + QStringLiteral("\n新地图保存为“%1”。").arg(file);
     if (!saved.theirsKeptAt.empty())
         text += QStringLiteral("\n那里的另一个版本没有被覆盖掉，已另存为“%1”。")
