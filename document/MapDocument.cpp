@@ -15,6 +15,14 @@
 namespace zelvane {
 namespace {
 
+// The bases live beside the recovery copies, in the program's state folder.
+std::string BasesFolder(const DocumentFolders& folders) {
+    if (!folders.bases.empty()) return folders.bases;
+    const std::string::size_type slash = folders.recovery.find_last_of('/');
+    return (slash == std::string::npos ? std::string(".") : folders.recovery.substr(0, slash)) +
+           "/bases";
+}
+
 bool IsRegularFile(const std::string& nativePath) {
     struct stat st {};
     return ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -25,13 +33,31 @@ constexpr std::size_t kMaxVersionBytes = 1u << 30;
 }  // namespace
 
 MapDocument::MapDocument(SaveHost& host, DocumentFolders folders, std::chrono::milliseconds delay)
-    : recovery_(std::move(folders.recovery)),
-      backups_(std::move(folders.backups)),
+    : recovery_(folders.recovery),
+      backups_(folders.backups),
+      bases_(BasesFolder(folders)),
       keeper_(host, recovery_, &backups_, delay) {
     keeper_.Saver().onResult = [this](const PromptSaveResult& result) {
         if (isNew_ && result.ok && result.written) holdsRecoveryCopy_ = true;  // the copy is its own now
+        if (result.changedOnDisk) {
+            // Another version reached the file: merged in, not written over.
+            if (onDiskChanged) return onDiskChanged();
+            try {
+                TakeArrivalsQuietly(true);
+            } catch (const std::exception&) {
+                // Nothing merged: prompt saving tries again.
+            }
+            return;
+        }
         if (onPromptSaved) onPromptSaved(result);
         if (!result.keptBesidePath.empty()) SetFileName(FromNativePath(result.keptBesidePath));
+    };
+    // On the worker: the base follows every write of the map's file.
+    keeper_.onFileWritten = [this](const std::string& path, const std::string& bytes) {
+        try {
+            bases_.Keep(path, bytes);
+        } catch (const std::exception&) {
+        }
     };
 }
 
@@ -40,6 +66,7 @@ MapDocument::~MapDocument() {
     // document): a save that ends now tells no one.
     onPromptSaved = nullptr;
     onFileNameChanged = nullptr;
+    onDiskChanged = nullptr;
     keeper_.Saver().onResult = nullptr;
     keeper_.Saver().WaitIdle();
 }
@@ -70,6 +97,7 @@ void MapDocument::KeepOpenMap() {
     keeper_.Saver().WaitIdle();  // the worker may be writing known_
     FollowFile();
     KeepOptions options;
+    options.mergeChanges = mergeOnChange_;
     options.openedHash = loadedHash_;
     options.keepCopy = !holdsRecoveryCopy_ && postponed_.count(AbsoluteMapPath(NativePath())) > 0;
     options.holdsCopy = holdsRecoveryCopy_;
@@ -93,6 +121,7 @@ void MapDocument::Open(const std::string& fileName, LoadReport* report, MapPrelo
         isNew_ = false;
         SetFileName(fileName);
         holdsRecoveryCopy_ = false;
+        KeepBase(SerializeMap(state_.Nodes(), path));
     } catch (...) {
         ResumeKeeping();
         throw;
@@ -180,6 +209,8 @@ SaveOutcome MapDocument::Save() {
     FollowFile();
     const std::string bytes = SerializeMap(state_.Nodes(), NativePath());
     const SaveOutcome outcome = CheckedSave(bytes, known_, &backups_);
+    CheckedSave(bytes, known_, &backups_);
+    KeepBase(bytes);
     AfterSaved(bytes);
     return outcome;
 }
@@ -189,6 +220,8 @@ SaveOutcome MapDocument::SaveOverwriting() {
     FollowFile();
     const std::string bytes = SerializeMap(state_.Nodes(), NativePath());
     const SaveOutcome outcome = OverwriteSave(bytes, known_, &backups_);
+    OverwriteSave(bytes, known_, &backups_);
+    KeepBase(bytes);
     AfterSaved(bytes);
     return outcome;
 }
@@ -204,6 +237,7 @@ SaveOutcome MapDocument::SaveAs(const std::string& fileName) {
     if (holdsRecoveryCopy_ && !fileName_.empty() && recovery_.Has(oldPath)) recovery_.Remove(oldPath);
     known_ = chosen;
     SetFileName(fileName);
+    KeepBase(bytes);
     AfterSaved(bytes);
     return outcome;
 }
@@ -250,8 +284,24 @@ QuietSaveResult MapDocument::SaveQuietly() {
     // session ends all the same.
     const int paused = pauses_;
     pauses_ = 0;
+    // Another version in the file is merged first, this machine's values
+    // winning; one that cannot be merged has the map set beside it.
+    std::string besidePath;
+    try {
+        for (const ArrivalOutcome& o : TakeArrivalsQuietly(true))
+            if (o.result == ArrivalResult::KeptBeside) besidePath = o.besidePath;
+    } catch (const std::exception&) {
+        // The save below keeps both files.
+    }
+    pauses_ = 0;
+    mergeOnChange_ = false;  // from here on a file changed again is kept beside
     KeepOpenMap();
-    const QuietSaveResult result = keeper_.SaveQuietly(state_.Nodes());
+    QuietSaveResult result = keeper_.SaveQuietly(state_.Nodes());
+    mergeOnChange_ = true;
+    if (!besidePath.empty() && result.where == QuietSaveResult::Where::File) {
+        result.where = QuietSaveResult::Where::Beside;
+        result.path = besidePath;
+    }
     pauses_ = paused;
     if (paused > 0) keeper_.KeepNothing();
     using Where = QuietSaveResult::Where;

@@ -11,10 +11,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "document/Arrival.h"
+#include "merge/BaseStore.h"
 #include "store/BackupStore.h"
 #include "store/CheckedSave.h"
 #include "store/KnownFile.h"
@@ -31,6 +34,9 @@ struct LoadReport;
 struct DocumentFolders {
     std::string recovery;  // recovery copies, e.g. $XDG_STATE_HOME/zelvane/recovery
     std::string backups;   // older versions of each map, e.g. $XDG_DATA_HOME/zelvane/backups
+    // The version of each map last read or written, to merge against; empty:
+    // "bases" beside the recovery folder.
+    std::string bases = {};
 };
 
 class MapDocument {
@@ -135,8 +141,36 @@ public:
     // file (its own version backed up) and becomes the open map. Throws.
     SaveOutcome RestoreBackup(const Backup& backup);
 
+    // ---- Another version from elsewhere (MapDocumentMerge.cpp).
+    // The map's file as another program left it, when it changed since it
+    // was last read or written here; nothing when it did not, is gone, or
+    // the map has no file. Nothing is changed yet.
+    std::optional<Arrival> LookAtDisk();
+    // The conflict files beside the open map that sync engines and this
+    // program left (see FindConflictFiles), oldest first.
+    std::vector<Arrival> LookForConflictFiles();
+    // Takes `arrival` in: merged into the open map (one undo step; the
+    // current node kept where it still exists) and saved through the checked
+    // write, its file's version going to the backups first; or, with no edit
+    // here, simply loaded; or, where no merge means anything, the window's
+    // map set beside as before. A conflict file merged goes to the backups
+    // and leaves its folder. `options` picks the other side's values of
+    // conflicts. `final`: an unsettled map file is not waited for any more.
+    // Throws FileError when the other version cannot be kept in the backups
+    // (then nothing changes).
+    ArrivalOutcome Take(const Arrival& arrival, const MergeOptions& options = {}, bool final = false);
+    // Everything that arrived, taken with this machine's values winning (no
+    // one to ask). The outcomes are also kept for the next chance to tell.
+    std::vector<ArrivalOutcome> TakeArrivalsQuietly(bool final);
+    // Outcomes of quiet takes not yet told to the user; emptied by the call.
+    std::vector<ArrivalOutcome> TakeUntold();
+    // A prompt save found the map's file changed: the caller looks at it and
+    // takes it in. Unset: it is taken at once, this machine's values winning.
+    std::function<void()> onDiskChanged;
+
     RecoveryStore& Recovery() { return recovery_; }
     BackupStore& Backups() { return backups_; }
+    BaseStore& Bases() { return bases_; }
 
 private:
     void SetFileName(std::string fileName);
@@ -146,9 +180,19 @@ private:
     std::string NativePath() const;
     SaveOutcome KeepVersionOnDisk(const std::string& path);
     RecoveryInfo InfoForCopy() const;
+    void KeepBase(const std::string& bytes) noexcept;
+    void ShowMerged(std::unique_ptr<TNodes> merged, const std::vector<Word>& fromOurs,
+                    const char* label);
+    ArrivalOutcome TakeMapFile(const Arrival& arrival, const MergeOptions& options, bool final);
+    ArrivalOutcome TakeConflictFile(const Arrival& arrival, const MergeOptions& options);
+    ArrivalOutcome SetBeside(const Arrival& arrival);
+    void Reload(const Arrival& arrival, ArrivalOutcome& outcome);
+    void SaveMerged(const Arrival& arrival, ArrivalOutcome& outcome);
+    Arrival Examine(std::string path, std::string bytes, const KnownFile& read, bool conflictFile);
 
     RecoveryStore recovery_;
     BackupStore backups_;
+    BaseStore bases_;
     MapState state_;
     std::string fileName_;
     bool isNew_ = false;
@@ -157,6 +201,8 @@ private:
     bool holdsRecoveryCopy_ = false;  // the open map's content is (in) its recovery copy
     std::set<std::string> postponed_;  // copies the user will be asked about again
     int pauses_ = 0;
+    std::vector<ArrivalOutcome> untold_;  // taken quietly, not yet told
+    bool mergeOnChange_ = true;  // prompt saves leave a changed file to a merge
     MapKeeper keeper_;  // last: destroyed first, waiting for the save that runs
 };
 

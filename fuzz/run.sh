@@ -8,12 +8,12 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ $# -eq 0 ] && targets=(map ini codec path message recovery backupid find notice merge)
+[ $# -eq 0 ] && targets=(map ini codec path message recovery backupid find notice merge arrival)
 build=${FUZZ_BUILD:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZELVANE_FUZZ=ON -DZELVANE_GUI=OFF -DZELVANE_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_map fuzz_ini fuzz_codec fuzz_path fuzz_message fuzz_recovery fuzz_backupid fuzz_find \
-  fuzz_notice fuzz_merge >/dev/null
+  fuzz_notice fuzz_merge fuzz_arrival >/dev/null
 # The importers' targets.
 [ $# -eq 0 ] && targets+=(jsonmap outline bookmarks)
 cmake --build "$build" -j "$(nproc)" --target fuzz_jsonmap fuzz_outline fuzz_bookmarks >/dev/null

@@ -13,6 +13,7 @@
 
 #include "dialogs/EditorHost.h"
 #include "help/HelpWindow.h"
+#include "platform/FileWatch.h"
 #include "settings/RunPaths.h"
 #include "settings/Settings.h"
 #include "store/KnownFile.h"
@@ -24,10 +25,13 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QStatusBar;
+class QTimer;
 class QToolButton;
 
 namespace zelvane {
 
+struct Arrival;
+struct ArrivalOutcome;
 class ButtonRow;
 class EditingCommands;
 class ElidedLabel;
@@ -279,6 +283,14 @@ private:
     bool OfferRecovery();
     bool Recover(const RecoveryCopy& copy);
 
+    // Other versions of the map arriving (MainWindowMerging.cpp).
+    void WireMerging();
+    void FollowMapFile();    // the open map's file is watched
+    void LookForArrivals();  // the file changed, or a file appeared beside it
+    void TakeArrival(const Arrival& arrival, bool final);
+    void TellArrival(const ArrivalOutcome& outcome);
+    void LeaveMergeNotice();  // what the session's end merged, said at the next start
+
     Ui ui_;
     // The open map; the keeper's host goes after it, once its last save is done.
     std::unique_ptr<QtSaveHost> saveHost_;
@@ -306,6 +318,11 @@ private:
     FindListControl* findList_ = nullptr;
     bool exiting_ = false;
     bool destroyed_ = false;
+    std::unique_ptr<FileWatch> watch_;
+    QTimer* arrivalRetry_ = nullptr;
+    int unsettledLooks_ = 0;         // looks at a file still being written
+    bool lookingAtArrivals_ = false;
+    std::set<std::string> toldLeftAlone_;  // files beside the map that are no version of it
 };
 
 }  // namespace zelvane

@@ -141,6 +141,7 @@ void MainWindow::SaveQuietly() {
     const std::string original = ToNativePath(doc_->FileName());
     const QuietSaveResult result = doc_->SaveQuietly();  // the settings follow a map kept beside
     TellSaveNotes(result.theirsKeptAt, result.backupFailure, false);  // quiet_: at the next start
+    LeaveMergeNotice();
     if (result.where == Where::Beside) {
         LeaveNoticeOrComplain(KeptBesideText(original, result.path));
         Complain("the map file was changed by another program; the map was saved beside it",

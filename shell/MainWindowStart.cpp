@@ -165,6 +165,7 @@ void MainWindow::setVisible(bool visible) {
 void MainWindow::LoadMapFromFile(const std::string& fileName) {
     LoadReport report;
     doc_->Open(fileName, &report, preload_);
+    FollowMapFile();  // and the conflict files beside it are looked for
     ShowRepairs(report);
 }
 

@@ -70,6 +70,7 @@ MainWindow::MainWindow(const MainWindowDeps& deps, QWidget* parent)
         sound_ = (ownSound_ = std::make_unique<LazySoundPlayer>(modules)).get();
     }
     WireKeeping();
+    WireMerging();
     resize(775, 540);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);

@@ -76,6 +76,11 @@ SaveOutcome MapKeeper::SaveToFile(const std::string& bytes, bool checkDisk) {
         }
         if (hash == options_.openedHash) return {};  // no edit of ours to keep
     }
+    if (options_.mergeChanges) {
+        const SaveOutcome outcome = CheckedSave(bytes, *known_, backups_);  // FileChangedError: the caller merges
+        AfterFileWritten(bytes);
+        return outcome;
+    }
     const SaveOutcome outcome = SaveKeepingBoth(bytes, *known_, backups_, std::time(nullptr));
     if (outcome.keptBoth) {
         // The map lives beside now: its recovery copy, if any, names that file.
@@ -89,6 +94,7 @@ SaveOutcome MapKeeper::SaveToFile(const std::string& bytes, bool checkDisk) {
 
 // The map is saved: nothing that follows may turn that into a failure.
 void MapKeeper::AfterFileWritten(const std::string& bytes) {
+    if (onFileWritten) onFileWritten(known_->path, bytes);
     try {
         if (!recovery_.Has(info_.path)) return;
         // The copy goes when its content is in the file now; one holding

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,10 @@ struct KeepOptions {
     // The map's recovery copy, if any, is an earlier state of this very map
     // (written by this session): replacing it loses nothing.
     bool holdsCopy = false;
+    // A file changed behind the program's back is not written over nor set
+    // beside: the save fails with FileChangedError, and the caller merges the
+    // other version in (see PromptSaveResult::changedOnDisk).
+    bool mergeChanges = false;
 };
 
 // Before the recovery copy of `mapPath` is replaced by `bytes` when the copy
@@ -74,6 +79,10 @@ public:
     // the last save, an edit of this session goes beside it. A map whose
     // file refuses it goes to its recovery copy.
     QuietSaveResult SaveQuietly(const TNodes& nodes);
+
+    // After each write of the map to its own file, with the bytes written
+    // (on the worker during prompt saving). Must not throw.
+    std::function<void(const std::string& path, const std::string& bytes)> onFileWritten;
 
 private:
     SaveOutcome SaveToFile(const std::string& bytes, bool checkDisk);

@@ -4,6 +4,7 @@
 #include <exception>
 #include <mutex>
 
+#include "store/FileError.h"
 #include "store/MapFile.h"
 
 namespace zelvane {
@@ -102,6 +103,9 @@ void SaveScheduler::Tick(const TNodes& nodes) {
             PromptSaveResult result;
             try {
                 result = WriteIfChanged(*copy, target, name, shared->lastBytes);
+            } catch (const FileChangedError& e) {
+                result.error = e.what();
+                result.changedOnDisk = true;
             } catch (const std::exception& e) {
                 result.error = e.what();
             }

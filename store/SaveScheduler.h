@@ -44,6 +44,9 @@ struct PromptSaveResult {
     std::string keptBesidePath;  // the map's file had changed: the map went here instead
     std::string theirsKeptAt;    // another version arrived during the write: kept here
     std::string backupFailure;   // older versions could not be kept (told once in a row)
+    // The map's file had changed and the target wants the other version
+    // merged first: nothing was written (then !ok, and error says why).
+    bool changedOnDisk = false;
 };
 
 class SaveScheduler {

@@ -461,7 +461,10 @@ TEST_F(MapDocumentTest, TheEndOfASessionKeepsAnEditASyncClientReplaced) {
     Edit("saved edit");
     LetPromptSavingRun();
     ASSERT_EQ(ReadBytes(a), Bytes(a));
-    const std::string theirs = SerializeMap(*MakeMap(5), a);
+    // Another map altogether (no node in common): nothing to merge.
+    auto other = MakeMap(5);
+    for (int i = 1; i <= 5; ++i) other->Items[i].Name = "other " + std::to_string(i);
+    const std::string theirs = SerializeMap(*other, a);
     WriteBytes(a + ".tmp", theirs);
     std::filesystem::rename(a + ".tmp", a);
 
@@ -524,7 +527,8 @@ public:
 // otherwise rename the open map in the owner's settings).
 TEST(MapDocumentLifetime, ADocumentDestroyedWhileASaveRunsCallsNoOneBack) {
     for (const bool changedElsewhere : {false, true}) {
-        SCOPED_TRACE(changedElsewhere ? "the file changed elsewhere: the map goes beside it" : "a plain save");
+        SCOPED_TRACE(changedElsewhere ? "the file changed elsewhere: left to be merged, nothing written over it"
+                                      : "a plain save");
         TempDir dir;
         const std::string a = dir.File("a.zelv");
         SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), a);
@@ -536,6 +540,7 @@ TEST(MapDocumentLifetime, ADocumentDestroyedWhileASaveRunsCallsNoOneBack) {
         doc->onFileNameChanged = [&] { lateCalls += gone; };
         doc->Open(a);
         if (changedElsewhere) SaveMap(*MakeMap(5), a);
+        const std::string before = ReadBytes(a);
         {
             EditScope undoable(doc->State(), "编辑属性");
             doc->State().Nodes().Items[1].Name = "saved as the window goes";
@@ -557,10 +562,11 @@ TEST(MapDocumentLifetime, ADocumentDestroyedWhileASaveRunsCallsNoOneBack) {
         releaser.join();
         host.RunUi();  // the result queued for the window finds no one
         EXPECT_EQ(lateCalls, 0);
-        bool saved = false;  // in the file, or beside it
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            saved |= e.is_regular_file() && ReadBytes(e.path().string()).find("saved as the window goes") != std::string::npos;
-        EXPECT_TRUE(saved) << "the save was not finished";
+        if (changedElsewhere) {
+            EXPECT_EQ(ReadBytes(a), before);  // the other version, whole
+        } else {
+            EXPECT_NE(ReadBytes(a).find("saved as the window goes"), std::string::npos) << "the save was not finished";
+        }
     }
 }
 

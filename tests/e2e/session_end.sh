@@ -180,6 +180,9 @@ case $CASE in
     cmp -s e2e.zelv "$work/other.zelv" || fail "the other program's map was overwritten"
     beside=$(ls e2e\ \(冲突\ *\).zelv 2>/dev/null | head -1)
     [ -n "$beside" ] || fail "no copy beside it: $(ls)"
+    # On a loaded machine the second click may come after the first save: the
+    # copy beside then takes it with the next prompt save.
+    for _ in $(seq 50); do [ "$(sons "$beside")" = "$expected" ] && break; sleep 0.1; done
     [ "$(sons "$beside")" = "$expected" ] || fail "the copy beside does not hold the clicks"
     xdotool windowactivate --sync "$box" key --clearmodifiers Return >/dev/null 2>&1 || true
     [ -n "$(find_window '^e2e \(冲突 .*\) - Zelvane0\.91$')" ] || fail "the caption does not name the copy"

@@ -40,9 +40,12 @@ void PrepareMap(const WorkDir& dir) {
     dir.WriteIni("[常规]\n打开文件=m.zelv\n");
 }
 
-// Another program replaces the file with a map of `count` nodes.
+// Another program replaces the file with another map of `count` nodes (one
+// sharing no node with this one: nothing to merge).
 QByteArray ReplaceOnDisk(const WorkDir& dir, int count) {
-    SaveMap(*MakeMap(count, {{1, 2}}), dir.Native("m.zelv.tmp"));
+    auto other = MakeMap(count, {{1, 2}});
+    for (int i = 1; i <= count; ++i) other->Items[i].Name = "another map's " + std::to_string(i);
+    SaveMap(*other, dir.Native("m.zelv.tmp"));
     QFile::remove(dir.Path("m.zelv"));
     QFile::rename(dir.Path("m.zelv.tmp"), dir.Path("m.zelv"));
     return Bytes(dir.Path("m.zelv"));

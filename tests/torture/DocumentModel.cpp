@@ -24,6 +24,27 @@ DocumentModel::DocumentModel(const World& world, Log& log, Disks& disks, int ses
     doc_.onFileNameChanged = [this] {
         if (doc_.HasMap()) NoteFile(Path());
     };
+    // As the window when no one answers: the other version is merged in,
+    // this machine's values winning; the merged map grew from the window's.
+    doc_.onDiskChanged = [this] {
+        try {
+            doc_.TakeArrivalsQuietly(true);
+        } catch (const std::exception& e) {
+            log_.Trace("    -> merge failed: %s", e.what());
+        }
+        TellMerges();
+    };
+}
+
+void DocumentModel::TellMerges() {
+    for (const ArrivalOutcome& o : doc_.TakeUntold()) {
+        static const char* const kResults[] = {"merged", "loaded", "set beside", "left alone", "stale"};
+        log_.Trace("    -> the file was changed elsewhere: %s (%d changes, %d conflicts)%s%s",
+                   kResults[int(o.result)], o.changes, int(o.conflicts.size()),
+                   o.saveError.empty() ? "" : "; not saved: ", o.saveError.c_str());
+        if (o.result == ArrivalResult::KeptBeside) Told("the map went beside its file", o.besidePath);
+    }
+    LogOp();
 }
 
 void DocumentModel::TellNotes(const std::string& theirsKeptAt) {
@@ -167,6 +188,7 @@ void DocumentModel::New(int answer) {
 
 void DocumentModel::SaveQuietly() {
     const QuietSaveResult result = doc_.SaveQuietly();
+    TellMerges();
     using Where = QuietSaveResult::Where;
     switch (result.where) {
         case Where::Nothing: log_.Trace("    -> quiet save: nothing to save"); break;

@@ -29,6 +29,7 @@ private:
 
     bool LeaveMap(int answer);
     void TellNotes(const std::string& theirsKeptAt);
+    void TellMerges();  // what was merged in is said, and is a change of the map
     bool Open(int map, const std::string& path);
 
     MapDocument doc_;

@@ -29,11 +29,14 @@ namespace {
 
 constexpr unsigned kSessionSeconds = 30;  // then a session counts as hung
 
-// Names made from the real clock (conflict copies, backups) and the run's own
-// folder differ from run to run; the rest of a trace does not.
+// Names made from the real clock (conflict copies, backups), the run's own
+// folder and the backup folders named by a hash of a path in it differ from
+// run to run; the rest of a trace does not.
 std::string WithoutClockTimes(std::string text) {
     static const std::regex stamp("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{6}");
     static const std::regex folder("zelvane-torture-[A-Za-z0-9]{6}");
+    static const std::regex key("(backups/[^/]*) [0-9a-f]{16}/");
+    text = std::regex_replace(text, key, "$1 <key>/");
     return std::regex_replace(std::regex_replace(text, stamp, "<time>"), folder, "zelvane-torture-<run>");
 }
 
