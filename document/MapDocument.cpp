@@ -170,7 +170,11 @@ void MapDocument::Changed() {
 void MapDocument::Tick() { keeper_.Saver().Tick(state_.Nodes()); }
 
 void MapDocument::PauseKeeping() {
-    if (pauses_++ == 0) keeper_.KeepNothing();  // waits for the save that runs
+    if (pauses_++ > 0) return;
+    keeper_.Saver().WaitIdle();  // the save that runs ends first
+    pausedDue_ = keeper_.Saver().DueAt();
+    pausedMap_ = MapId();
+    keeper_.KeepNothing();
 }
 
 void MapDocument::ResumeKeeping() {
@@ -178,6 +182,10 @@ void MapDocument::ResumeKeeping() {
     KeepOpenMap();
     // Whatever waited is saved again; an unchanged map is not written.
     Changed();
+    // A change that was waiting before the pause (a question left unanswered
+    // a while) is not put off again: it is due when it was, at once if passed.
+    if (pausedDue_ && MapId() == pausedMap_) keeper_.Saver().MarkChangedDue(*pausedDue_);
+    pausedDue_.reset();
 }
 
 bool MapDocument::Dirty() const { return keeper_.Saver().Dirty(); }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,6 +202,8 @@ private:
     bool holdsRecoveryCopy_ = false;  // the open map's content is (in) its recovery copy
     std::set<std::string> postponed_;  // copies the user will be asked about again
     int pauses_ = 0;
+    std::optional<SaveClock::time_point> pausedDue_;  // when a change waiting at the pause was due
+    std::uint64_t pausedMap_ = 0;
     std::vector<ArrivalOutcome> untold_;  // taken quietly, not yet told
     bool mergeOnChange_ = true;  // prompt saves leave a changed file to a merge
     MapKeeper keeper_;  // last: destroyed first, waiting for the save that runs

@@ -81,6 +81,12 @@ void SaveScheduler::MarkChanged() {
     Arm();
 }
 
+void SaveScheduler::MarkChangedDue(SaveClock::time_point due) {
+    if (!pending_ || due < due_) due_ = due;
+    pending_ = true;
+    Arm();
+}
+
 void SaveScheduler::Arm() {
     if (pending_ && !running_ && target_) host_.WakeAt(due_);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "store/CheckedSave.h"
@@ -68,6 +69,13 @@ public:
     // The open map changed. After a failed save the retry waits kRetryDelay,
     // but a new change brings it forward to the usual delay.
     void MarkChanged();
+    // Changes that waited before the target was set again: due at `due`
+    // (at once when that has passed), or sooner when already due sooner.
+    void MarkChangedDue(SaveClock::time_point due);
+    // When the changes that wait are due; none when nothing waits.
+    std::optional<SaveClock::time_point> DueAt() const {
+        return pending_ ? std::optional<SaveClock::time_point>(due_) : std::nullopt;
+    }
     // Changes not yet on disk: waiting for their save, or in the save that runs.
     bool Dirty() const { return pending_ || running_; }
     bool Saving() const { return running_; }

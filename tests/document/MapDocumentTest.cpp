@@ -154,6 +154,24 @@ TEST_F(MapDocumentTest, ANewMapLivesInItsRecoveryCopyUntilSavedOrDropped) {
     EXPECT_TRUE(doc.Recovery().List().empty());
 }
 
+// A question left open a while (leaving the map, then staying) pauses
+// prompt saving; the change that waited is saved when it was due, not a
+// whole delay after the answer.
+TEST_F(MapDocumentTest, AChangeWaitingAcrossAPauseIsNotPutOffAgain) {
+    doc.Open(a);
+    Edit("waited through a question");
+    host.now += 1500ms;
+    doc.PauseKeeping();  // the question
+    host.now += 1000ms;
+    doc.ResumeKeeping();  // "cancel": the map stays
+    ASSERT_TRUE(host.wake.has_value());
+    EXPECT_LE(*host.wake, host.now);
+    doc.Tick();
+    host.RunWorker();
+    host.RunUi();
+    EXPECT_NE(ReadBytes(a).find("waited through a question"), std::string::npos);
+}
+
 // "Ask again next start": the copy outlives the map being opened, saved by
 // prompt saving and left, and is offered again; declined, it goes.
 TEST_F(MapDocumentTest, ACopyPutOffIsOfferedAgainWhateverHappensToItsMap) {
