@@ -161,10 +161,12 @@ private slots:
         if (theirs) race.emplace(dir);
         const auto told = [&](const QString& text) {
             if (!theirs) return text.contains("地图的旧版本没能备份：") && text.contains("地图照常保存了");
-            const QStringList kept = Files(dir.Path("."), "m (冲突 *).zelv");
-            return kept.size() == 1 && text.contains(QFileInfo(kept[0]).fileName()) &&
-                   text.contains(dir.Path("m.zelv")) &&
-                   Bytes(kept[0]) == Bytes(SerializeMap(*MakeMap(7), "m.zelv"));
+            // Their version is whole somewhere: beside the map, or in the backups
+            // once the next start has merged the conflict copy in.
+            bool whole = false;
+            for (const QString& file : Files(dir.Path("."), "*.zelv"))
+                whole |= Bytes(file) == Bytes(SerializeMap(*MakeMap(7), "m.zelv"));
+            return whole && text.contains("另存为“" + dir.Path("m (冲突 ")) && text.contains(dir.Path("m.zelv"));
         };
         QByteArray ours;
         if (save == "session end") {
@@ -174,6 +176,7 @@ private slots:
                 r.form->EndSession();
                 ours = WindowBytes(r);
                 QVERIFY(r.prompts.informs.isEmpty());
+                QCOMPARE(Bytes(dir.Path("m.zelv")), ours);  // the map is saved all the same
             }
             race.reset();
             FormRig next(dir);
@@ -197,8 +200,8 @@ private slots:
             QCOMPARE(r.prompts.informs.size(), 1);
             QVERIFY2(told(r.prompts.informs[0]), qPrintable(r.prompts.informs[0]));
             QVERIFY(r.prompts.informs[0].startsWith("自动保存|"));
+            QCOMPARE(Bytes(dir.Path("m.zelv")), ours);  // the map is saved all the same
         }
-        QCOMPARE(Bytes(dir.Path("m.zelv")), ours);  // the map is saved all the same
     }
 
     void aFailingSaveIsReportedOnceAndTheCloseStillOffersAWayOut() {
