@@ -1,6 +1,9 @@
 #include "dialogs/ImportDialog.h"
 
+#include <unistd.h>
+
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 #include "exchange/OpenMapEdits.h"
 #include "platform/QtText.h"
 #include "settings/Settings.h"
+#include "store/CheckedSave.h"
 #include "store/MapFile.h"
 #include "view/LinkEdits.h"
 #include "view/MapState.h"
@@ -102,7 +106,7 @@ QString ImportDialog::Format() const { return FormatBox->currentData().toString(
 
 bool ImportDialog::IntoNewMap() const { return NewMapChoice->isChecked(); }
 
-QString ImportIntoMap(EditorHost& host) {
+QString ImportIntoMap(EditorHost& host, BackupStore* backups) {
     MapState& state = host.State();
     const int current = state.grid.CurNode();
     const bool canTakeSons = IsNodeOfMap(state.Nodes(), current);
@@ -136,10 +140,22 @@ QString ImportIntoMap(EditorHost& host) {
     const std::string& open = host.Config().FileName;
     if (!open.empty() && QFileInfo(GbToQString(open)).absoluteFilePath() == file)
         throw std::runtime_error("新地图不能替换当前打开的地图");
+    const std::string path = QFile::encodeName(file).toStdString();
+    KnownFile seen = ObserveFile(path);  // what the user is asked about
+    if (seen.path.empty()) seen.path = path;
     if (!MayReplace(host, kCaption, file)) return {};
-    SaveMap(*map, file.toStdString());
-    host.Ask().Inform(kCaption, QString::fromUtf8(ImportReportText(outcome)) +
-                                    QStringLiteral("\n新地图保存为“%1”。").arg(file));
+    // Only what the user was asked about is replaced, kept first (in the
+    // backups, else beside it); a file that changed or appeared since is not.
+    if (seen.Valid() ? CompareWithDisk(seen) != DiskVersion::Same : ::access(path.c_str(), F_OK) == 0)
+        throw FileChangedError(path);
+    const SaveOutcome saved = OverwriteSave(SerializeMap(*map, path), seen, backups);
+    QString text = QString::fromUtf8(ImportReportText(outcome)) + QStringLiteral("\n新地图保存为“%1”。").arg(file);
+    if (!saved.theirsKeptAt.empty())
+        text += QStringLiteral("\n那里的另一个版本没有被覆盖掉，已另存为“%1”。")
+                    .arg(QFile::decodeName(QByteArray::fromStdString(saved.theirsKeptAt)));
+    if (!saved.backupFailure.empty())
+        text += QStringLiteral("\n原来的文件没能备份：%1。").arg(QString::fromStdString(saved.backupFailure));
+    host.Ask().Inform(kCaption, text);
     return file;
 }
 

@@ -12,6 +12,8 @@ class QRadioButton;
 
 namespace zelvane {
 
+class BackupStore;
+
 class EditorHost;
 
 class ImportDialog : public QDialog {
@@ -39,6 +41,9 @@ private:
 // written to a file the user names, and that file's path (native) is
 // returned for the window to open. Nothing changes when the source cannot be
 // read; the error is thrown with a message naming the source.
-QString ImportIntoMap(EditorHost& host);
+// A new map goes through the checked save: a file the user agreed to
+// replace is replaced only as it was when asked (its version to `backups`
+// first); one that changed or appeared meanwhile is not overwritten.
+QString ImportIntoMap(EditorHost& host, BackupStore* backups);
 
 }  // namespace zelvane

@@ -4,12 +4,12 @@
 
 #include <ctime>
 #include <exception>
-#include <utility>
 
 #include "settings/PathHelpers.h"
 #include "store/CheckedSave.h"
 #include "store/MapFile.h"
 #include "store/MapPreload.h"
+#include "store/OpenRegular.h"
 #include "view/History.h"
 
 namespace zelvane {
@@ -28,6 +28,8 @@ bool IsRegularFile(const std::string& nativePath) {
     return ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+constexpr std::size_t kMaxVersionBytes = 1u << 30;
+
 }  // namespace
 
 MapDocument::MapDocument(SaveHost& host, DocumentFolders folders, std::chrono::milliseconds delay)
@@ -36,6 +38,7 @@ MapDocument::MapDocument(SaveHost& host, DocumentFolders folders, std::chrono::m
       bases_(BasesFolder(folders)),
       keeper_(host, recovery_, &backups_, delay) {
     keeper_.Saver().onResult = [this](const PromptSaveResult& result) {
+        if (isNew_ && result.ok && result.written) holdsRecoveryCopy_ = true;  // the copy is its own now
         if (result.changedOnDisk) {
             // Another version reached the file: merged in, not written over.
             if (onDiskChanged) return onDiskChanged();
@@ -58,7 +61,15 @@ MapDocument::MapDocument(SaveHost& host, DocumentFolders folders, std::chrono::m
     };
 }
 
-MapDocument::~MapDocument() { keeper_.Saver().WaitIdle(); }
+MapDocument::~MapDocument() {
+    // The owner may be half gone (the window's members go before its
+    // document): a save that ends now tells no one.
+    onPromptSaved = nullptr;
+    onFileNameChanged = nullptr;
+    onDiskChanged = nullptr;
+    keeper_.Saver().onResult = nullptr;
+    keeper_.Saver().WaitIdle();
+}
 
 std::string MapDocument::NativePath() const { return ToNativePath(fileName_); }
 
@@ -82,7 +93,7 @@ RecoveryInfo MapDocument::InfoForCopy() const {
 void MapDocument::KeepOpenMap() {
     if (pauses_ > 0) return;
     if (fileName_.empty()) return keeper_.KeepNothing();
-    if (isNew_) return keeper_.KeepAsRecovery(NativePath(), fileName_);
+    if (isNew_) return keeper_.KeepAsRecovery(NativePath(), fileName_, holdsRecoveryCopy_);
     keeper_.Saver().WaitIdle();  // the worker may be writing known_
     FollowFile();
     KeepOptions options;
@@ -131,7 +142,9 @@ void MapDocument::MakeNew(const std::string& fileName, const std::string& rootNa
     loadedHash_ = 0;
     isNew_ = true;
     SetFileName(fileName);
-    holdsRecoveryCopy_ = true;  // whatever copy it gets is its own
+    // A copy already there under this name (another map made by New, one put
+    // off) is not this map's: it joins the backups before it is replaced.
+    holdsRecoveryCopy_ = !recovery_.Has(AbsoluteMapPath(NativePath()));
     ResumeKeeping();
 }
 
@@ -158,21 +171,21 @@ void MapDocument::Tick() { keeper_.Saver().Tick(state_.Nodes()); }
 
 void MapDocument::PauseKeeping() {
     if (pauses_++ > 0) return;
-    dueBeforePause_ = keeper_.Saver().PendingDue();
-    mapIdBeforePause_ = state_.mapId;
-    keeper_.KeepNothing();  // waits for the save that runs
+    keeper_.Saver().WaitIdle();  // the save that runs ends first
+    pausedDue_ = keeper_.Saver().DueAt();
+    pausedMap_ = MapId();
+    keeper_.KeepNothing();
 }
 
 void MapDocument::ResumeKeeping() {
     if (pauses_ == 0 || --pauses_ > 0) return;
     KeepOpenMap();
     // Whatever waited is saved again; an unchanged map is not written.
-    const auto due = std::exchange(dueBeforePause_, std::nullopt);
-    if (due && state_.mapId == mapIdBeforePause_ && keeper_.Saver().HasTarget()) {
-        keeper_.Saver().MarkChangedBy(*due);
-    } else {
-        Changed();
-    }
+    Changed();
+    // A change that was waiting before the pause (a question left unanswered
+    // a while) is not put off again: it is due when it was, at once if passed.
+    if (pausedDue_ && MapId() == pausedMap_) keeper_.Saver().MarkChangedDue(*pausedDue_);
+    pausedDue_.reset();
 }
 
 bool MapDocument::Dirty() const { return keeper_.Saver().Dirty(); }
@@ -199,30 +212,34 @@ void MapDocument::AfterSaved(const std::string& bytes) {
     }
 }
 
-void MapDocument::Save() {
+SaveOutcome MapDocument::Save() {
     keeper_.Saver().WaitIdle();
     FollowFile();
     const std::string bytes = SerializeMap(state_.Nodes(), NativePath());
+    const SaveOutcome outcome = CheckedSave(bytes, known_, &backups_);
     CheckedSave(bytes, known_, &backups_);
     KeepBase(bytes);
     AfterSaved(bytes);
+    return outcome;
 }
 
-void MapDocument::SaveOverwriting() {
+SaveOutcome MapDocument::SaveOverwriting() {
     keeper_.Saver().WaitIdle();
     FollowFile();
     const std::string bytes = SerializeMap(state_.Nodes(), NativePath());
+    const SaveOutcome outcome = OverwriteSave(bytes, known_, &backups_);
     OverwriteSave(bytes, known_, &backups_);
     KeepBase(bytes);
     AfterSaved(bytes);
+    return outcome;
 }
 
-void MapDocument::SaveAs(const std::string& fileName) {
+SaveOutcome MapDocument::SaveAs(const std::string& fileName) {
     keeper_.Saver().WaitIdle();
     const std::string path = ToNativePath(fileName);
     KnownFile chosen{path, {}, 0};  // a name the user chose: nothing to check against
     const std::string bytes = SerializeMap(state_.Nodes(), path);
-    CheckedSave(bytes, chosen, &backups_);
+    const SaveOutcome outcome = CheckedSave(bytes, chosen, &backups_);
     // The copy kept under the old name (a new map's) holds nothing the file lacks now.
     const std::string oldPath = AbsoluteMapPath(NativePath());
     if (holdsRecoveryCopy_ && !fileName_.empty() && recovery_.Has(oldPath)) recovery_.Remove(oldPath);
@@ -230,6 +247,7 @@ void MapDocument::SaveAs(const std::string& fileName) {
     SetFileName(fileName);
     KeepBase(bytes);
     AfterSaved(bytes);
+    return outcome;
 }
 
 std::string MapDocument::SaveBeside() {
@@ -248,7 +266,8 @@ void MapDocument::ReloadFromDisk(LoadReport* report) {
 
 std::string MapDocument::KeepAsRecoveryCopy() {
     keeper_.Saver().WaitIdle();
-    const RecoveryInfo info = InfoForCopy();
+    RecoveryInfo info = InfoForCopy();
+    info.askAgain = true;  // it holds what the file lacks, whatever writes the file later
     const std::string bytes = SerializeMap(state_.Nodes(), info.path);
     // A copy holding another state of the map (an earlier edit, one the user
     // is still to decide on) joins the backups before it is replaced.
@@ -295,6 +314,11 @@ QuietSaveResult MapDocument::SaveQuietly() {
     if (paused > 0) keeper_.KeepNothing();
     using Where = QuietSaveResult::Where;
     if (result.where == Where::Recovery) holdsRecoveryCopy_ = true;
+    if (result.where == Where::File && isNew_) {  // its recovery copy failed: it has a file now
+        isNew_ = false;
+        known_ = {};
+        SetFileName(FromNativePath(result.path));
+    }
     if (result.where == Where::Beside) SetFileName(FromNativePath(result.path));
     return result;
 }
@@ -303,7 +327,7 @@ QuietSaveResult MapDocument::SaveQuietly() {
 
 std::vector<RecoveryCopy> MapDocument::RecoveryOffers() const { return recovery_.Offers(); }
 
-void MapDocument::Recover(const RecoveryCopy& copy) {
+SaveOutcome MapDocument::Recover(const RecoveryCopy& copy) {
     const std::string& path = copy.info.path;
     const std::string name = AbsoluteMapPath(ToNativePath(copy.info.name)) == path
                                  ? copy.info.name
@@ -320,6 +344,8 @@ void MapDocument::Recover(const RecoveryCopy& copy) {
             onDisk = KnownFile{path, {}, 0};
         }
     }
+    SaveOutcome outcome;
+    if (!madeByNew && onDisk.Valid()) outcome = KeepVersionOnDisk(path);
     PauseKeeping();
     try {
         LoadMap(state_, copy.copyPath);
@@ -334,6 +360,22 @@ void MapDocument::Recover(const RecoveryCopy& copy) {
     holdsRecoveryCopy_ = true;
     postponed_.erase(path);
     ResumeKeeping();  // the recovered map is not in its file yet
+    return outcome;
+}
+
+// The version at `path` is about to be replaced by one it never saw (a
+// recovered copy): it may be another program's, which no backup holds yet.
+SaveOutcome MapDocument::KeepVersionOnDisk(const std::string& path) {
+    SaveOutcome outcome;
+    try {
+        backups_.BackUpNow(path);
+        backups_.Succeeded();
+    } catch (const FileError& e) {
+        if (backups_.FirstFailure()) outcome.backupFailure = e.what();
+        // On the map's own disk then; when even that fails, nothing is recovered.
+        outcome.theirsKeptAt = zelvane::SaveBeside(ReadRegularFile(path, kMaxVersionBytes), path, std::time(nullptr));
+    }
+    return outcome;
 }
 
 void MapDocument::DeclineRecovery(const RecoveryCopy& copy) {
@@ -357,21 +399,23 @@ std::vector<Backup> MapDocument::BackupList() {
     return backups_.List(NativePath());
 }
 
-void MapDocument::RestoreBackup(const Backup& backup) {
+SaveOutcome MapDocument::RestoreBackup(const Backup& backup) {
     PauseKeeping();
+    SaveOutcome outcome;
     try {
         const std::string path = NativePath();
         // What the window holds now is kept first; the file's own version is
         // kept by the restore.
         backups_.Keep(path, SerializeMap(state_.Nodes(), path), std::time(nullptr));
         FollowFile();
-        zelvane::RestoreBackup(backup.path, known_, backups_);
+        outcome = zelvane::RestoreBackup(backup.path, known_, backups_);
         Open(fileName_);
     } catch (...) {
         ResumeKeeping();
         throw;
     }
     ResumeKeeping();
+    return outcome;
 }
 
 }  // namespace zelvane

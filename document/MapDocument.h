@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "document/Arrival.h"
 #include "merge/BaseStore.h"
 #include "store/BackupStore.h"
+#include "store/CheckedSave.h"
 #include "store/KnownFile.h"
 #include "store/MapKeeper.h"
 #include "store/RecoveryStore.h"
@@ -44,7 +46,7 @@ public:
     // (the window's event loop, or a test's hand-driven fake).
     MapDocument(SaveHost& host, DocumentFolders folders,
                 std::chrono::milliseconds delay = SaveScheduler::kDefaultDelay);
-    ~MapDocument();  // waits for the save that runs; saves nothing itself
+    ~MapDocument();  // waits for the save that runs; saves nothing itself and calls no one back
     MapDocument(const MapDocument&) = delete;
     MapDocument& operator=(const MapDocument&) = delete;
 
@@ -96,14 +98,15 @@ public:
     std::function<void(const PromptSaveResult&)> onPromptSaved;
 
     // ---- Saving where someone can be asked (leaving the map). Each throws
-    // FileError; the open map and its file stay as they were then.
+    // FileError; the open map and its file stay as they were then. Each
+    // returns what the save did besides, for the user (see SaveOutcome).
     // To FileName(), checked against the file as last read or written:
     // FileChangedError when another program changed it meanwhile.
-    void Save();
-    void SaveOverwriting();  // the user chose to overwrite the other version
+    SaveOutcome Save();
+    SaveOutcome SaveOverwriting();  // the user chose to overwrite the other version
     // Under a name the user chose (map bytes): that becomes FileName(), and
     // the map is no longer new. A recovery copy of the map goes.
-    void SaveAs(const std::string& fileName);
+    SaveOutcome SaveAs(const std::string& fileName);
     // Beside the changed file ("<title> (冲突 …).zelv"); returns the path
     // written. The open map still names its own file.
     std::string SaveBeside();
@@ -125,8 +128,10 @@ public:
     // ---- Recovery copies at start.
     std::vector<RecoveryCopy> RecoveryOffers() const;
     // The copy becomes the open map (new again when its map file is gone or
-    // unreadable); it is removed once its content is saved. Throws FileError.
-    void Recover(const RecoveryCopy& copy);
+    // unreadable); it is removed once its content is saved. The version its
+    // file holds now is kept first: in the backups, else beside the map
+    // (then said in the outcome). Throws FileError.
+    SaveOutcome Recover(const RecoveryCopy& copy);
     void DeclineRecovery(const RecoveryCopy& copy);  // the copy is removed
     // "Ask again next start": the copy stays, whatever happens to its map meanwhile.
     void PostponeRecovery(const RecoveryCopy& copy);
@@ -135,7 +140,7 @@ public:
     std::vector<Backup> BackupList();
     // The window's map is kept as a backup, the chosen version replaces the
     // file (its own version backed up) and becomes the open map. Throws.
-    void RestoreBackup(const Backup& backup);
+    SaveOutcome RestoreBackup(const Backup& backup);
 
     // ---- Another version from elsewhere (MapDocumentMerge.cpp).
     // The map's file as another program left it, when it changed since it
@@ -174,6 +179,7 @@ private:
     void KeepOpenMap();     // prompt saving follows the open map
     void AfterSaved(const std::string& bytes);  // the map is in its file: its recovery copy may go
     std::string NativePath() const;
+    SaveOutcome KeepVersionOnDisk(const std::string& path);
     RecoveryInfo InfoForCopy() const;
     void KeepBase(const std::string& bytes) noexcept;
     void ShowMerged(std::unique_ptr<TNodes> merged, const std::vector<Word>& fromOurs,
@@ -196,9 +202,8 @@ private:
     bool holdsRecoveryCopy_ = false;  // the open map's content is (in) its recovery copy
     std::set<std::string> postponed_;  // copies the user will be asked about again
     int pauses_ = 0;
-    // What waited for prompt saving when it paused: it stays due as it was.
-    std::optional<SaveClock::time_point> dueBeforePause_;
-    std::uint64_t mapIdBeforePause_ = 0;
+    std::optional<SaveClock::time_point> pausedDue_;  // when a change waiting at the pause was due
+    std::uint64_t pausedMap_ = 0;
     std::vector<ArrivalOutcome> untold_;  // taken quietly, not yet told
     bool mergeOnChange_ = true;  // prompt saves leave a changed file to a merge
     MapKeeper keeper_;  // last: destroyed first, waiting for the save that runs

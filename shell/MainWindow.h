@@ -273,6 +273,10 @@ private:
     };
     [[nodiscard]] KeepingPause PauseKeeping();
     void PromptSaved(const PromptSaveResult& result);
+    // What a save did besides writing the map (another version kept as a
+    // conflict copy, backups that failed): told in a box `now` or once the
+    // current command ends, or at the next start when the session is ending.
+    void TellSaveNotes(const std::string& theirsKeptAt, const std::string& backupFailure, bool now);
     void SaveQuietly();
     void ShowNoticeLeft();  // what the end of the last session could not say
     // The recovery copies at start: true when one of them became the open map.

@@ -87,7 +87,9 @@ void MainWindow::NewMap() {
 void MainWindow::CreateNewMap(const QString& name) {
     const KeepingPause pause = PauseKeeping();
     // A map loaded from a file is saved first, as Open does; staying keeps it.
-    if (!doc_->IsNew() && !LeaveMap()) return;
+    // A new map stays a recovery copy, offered at the next start, with the
+    // edits prompt saving has not reached yet.
+    if (doc_->IsNew() ? !Guarded([&] { doc_->KeepAsRecoveryCopy(); }) : !LeaveMap()) return;
     // The map is remembered by its full path, so that a start from any
     // folder finds it again.
     const std::string fileName = AbsoluteMapPath(QStringToGb(name) + ".zelv",

@@ -6,6 +6,7 @@
 #include "dialogs/ExportDialog.h"
 #include "dialogs/ImportDialog.h"
 #include "dialogs/Prompts.h"
+#include "document/MapDocument.h"
 #include "grid/NodeGridWidget.h"
 #include "platform/QtText.h"
 #include "shell/MainWindow.h"
@@ -16,7 +17,7 @@ void MainWindow::WireExchange() {
     ConnectCommand(ui_.exportAction,
                    [this] { ExportOpenMap(*this, [this] { return ui_.grid->grab().toImage(); }); });
     ConnectCommand(ui_.importAction, [this] {
-        const QString newMap = ImportIntoMap(*this);
+        const QString newMap = ImportIntoMap(*this, &doc_->Backups());
         if (!newMap.isEmpty()) OpenMapFrom(newMap);
     });
     ConnectCommand(ui_.checkAttachmentsAction, [this] {

@@ -42,6 +42,25 @@ void Complain(const char* what, const std::string& why) {
     std::fprintf(stderr, "zelvane: %s: %s\n", what, why.c_str());
 }
 
+QString SaveNotesText(const std::string& mapPath, const std::string& theirsKeptAt,
+                      const std::string& backupFailure) {
+    QStringList lines;
+    if (!theirsKeptAt.empty())
+        lines << QStringLiteral("地图文件“%1”里的另一个版本没有被覆盖掉，已另存为“%2”。")
+                     .arg(Native(FullPath(mapPath)), Native(FullPath(theirsKeptAt)));
+    if (!backupFailure.empty())
+        lines << QStringLiteral("地图的旧版本没能备份：%1。地图照常保存了。").arg(QString::fromUtf8(backupFailure));
+    return lines.join(u'\n');
+}
+
+void LeaveNoticeOrComplain(const QString& text) {
+    try {  // said at the next start
+        LeaveNotice(NoticePath(), text.toStdString());
+    } catch (const std::exception& e) {
+        Complain("the notice for the next start could not be written", e.what());
+    }
+}
+
 }  // namespace
 
 DocumentFolders MainWindow::DocumentFoldersOfUser() {
@@ -74,7 +93,24 @@ MainWindow::KeepingPause::~KeepingPause() {
     window->doc_->ResumeKeeping();
 }
 
+void MainWindow::TellSaveNotes(const std::string& theirsKeptAt, const std::string& backupFailure,
+                               bool now) {
+    const QString text = SaveNotesText(ToNativePath(doc_->FileName()), theirsKeptAt, backupFailure);
+    if (text.isEmpty()) return;
+    if (!theirsKeptAt.empty()) Complain("another program's version was kept as", theirsKeptAt);
+    if (!backupFailure.empty()) Complain("older versions could not be kept", backupFailure);
+    if (quiet_) return LeaveNoticeOrComplain(text);
+    ShowStatus(text.section(u'\n', -1));
+    if (now) return prompts_->Inform(kAutoSaveCaption, text);
+    // Posted: the result may arrive in the middle of another command.
+    QTimer::singleShot(0, this, [this, text] {
+        if (quiet_) return LeaveNoticeOrComplain(text);
+        prompts_->Inform(kAutoSaveCaption, text);
+    });
+}
+
 void MainWindow::PromptSaved(const PromptSaveResult& result) {
+    TellSaveNotes(result.theirsKeptAt, result.backupFailure, false);
     QString text;
     bool* told = nullptr;
     if (!result.keptBesidePath.empty()) {
@@ -104,15 +140,17 @@ void MainWindow::SaveQuietly() {
     using Where = QuietSaveResult::Where;
     const std::string original = ToNativePath(doc_->FileName());
     const QuietSaveResult result = doc_->SaveQuietly();  // the settings follow a map kept beside
+    TellSaveNotes(result.theirsKeptAt, result.backupFailure, false);  // quiet_: at the next start
     LeaveMergeNotice();
     if (result.where == Where::Beside) {
-        try {  // said at the next start
-            LeaveNotice(NoticePath(), KeptBesideText(original, result.path).toStdString());
-        } catch (const std::exception& e) {
-            Complain("the notice for the next start could not be written", e.what());
-        }
+        LeaveNoticeOrComplain(KeptBesideText(original, result.path));
         Complain("the map file was changed by another program; the map was saved beside it",
                  result.path);
+    } else if (result.where == Where::File && !result.error.empty()) {
+        LeaveNoticeOrComplain(QStringLiteral("新地图没能留作恢复副本（%1），已保存为“%2”。")
+                                  .arg(QString::fromUtf8(result.error).trimmed(),
+                                       Native(FullPath(result.path))));
+        Complain("the new map could not be kept as a recovery copy; saved as", result.path);
     } else if (result.where == Where::Recovery) {
         Complain("the map was kept as a recovery copy", result.path);
         if (!result.error.empty()) Complain("its file refused it", result.error);
@@ -180,10 +218,12 @@ bool MainWindow::OfferRecovery() {
 }
 
 bool MainWindow::Recover(const RecoveryCopy& copy) {
-    if (!Guarded([&] { doc_->Recover(copy); })) return false;
+    zelvane::SaveOutcome outcome;
+    if (!Guarded([&] { outcome = doc_->Recover(copy); })) return false;
     ShowInCentre(state_, state_.Nodes().Root, *this);
     ShowMapCaption();
     ShowStatus(QStringLiteral("已恢复未保存的地图。"));
+    TellSaveNotes(outcome.theirsKeptAt, outcome.backupFailure, false);
     return true;
 }
 

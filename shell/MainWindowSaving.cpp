@@ -38,15 +38,16 @@ bool MainWindow::SaveWithWayOut(std::string name, bool checked) {
         // Another map was opened while a box was open: the answer was not about it.
         if (doc_->MapId() != mapId) return false;
         try {
+            zelvane::SaveOutcome outcome;
             switch (way) {
                 case Way::Checked:
-                    doc_->Save();
+                    outcome = doc_->Save();
                     break;
                 case Way::Overwrite:
-                    doc_->SaveOverwriting();
+                    outcome = doc_->SaveOverwriting();
                     break;
                 case Way::Plain:
-                    doc_->SaveAs(name);  // a name the user chose: no check
+                    outcome = doc_->SaveAs(name);  // a name the user chose: no check
                     break;
                 case Way::Beside: {
                     const std::string beside = doc_->SaveBeside();
@@ -59,6 +60,7 @@ bool MainWindow::SaveWithWayOut(std::string name, bool checked) {
                     return true;
                 }
             }
+            TellSaveNotes(outcome.theirsKeptAt, outcome.backupFailure, true);
             return true;
         } catch (const FileChangedError& e) {
             const int choice = prompts_->Choose(
@@ -122,10 +124,11 @@ void MainWindow::RestoreFromBackup() {
     // Another map opened while the list was shown: its backups were not chosen.
     if (chosen < 0 || doc_->MapId() != mapId) return;
     CloseMapDialogs(&form);
-    doc_->RestoreBackup(kept[chosen]);
+    const zelvane::SaveOutcome outcome = doc_->RestoreBackup(kept[chosen]);
     ShowInCentre(state_, state_.Nodes().Root, *this);
     ShowStatus(
         QStringLiteral("已恢复 %1 的备份。").arg(form.BackupList->topLevelItem(chosen)->text(0)));
+    TellSaveNotes(outcome.theirsKeptAt, outcome.backupFailure, true);
 }
 
 }  // namespace zelvane

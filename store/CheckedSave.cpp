@@ -82,18 +82,24 @@ void Write(const std::string& bytes, KnownFile& known, const KnownFile& expected
 
 }  // namespace
 
+KnownFile ObserveFile(const std::string& path) { return Observe(path); }
+
 SaveOutcome CheckedSave(const std::string& bytes, KnownFile& known, BackupStore* backups) {
+    // A name the user chose: what is there is replaced as an overwrite the
+    // user chose is, kept first whatever the backups' spacing.
+    if (!known.Valid()) {
+        SaveOutcome spacing;  // the hourly spacing starts here, as for any first write
+        TryBackup(backups, spacing, [&] { backups->BeforeWrite(known.path); });
+        SaveOutcome outcome = OverwriteSave(bytes, known, backups);
+        if (outcome.backupFailure.empty()) outcome.backupFailure = spacing.backupFailure;
+        return outcome;
+    }
     SaveOutcome outcome;
     KnownFile expected;
-    if (known.Valid()) {
-        const DiskVersion version = CompareWithDisk(known);
-        if (version == DiskVersion::Changed) throw FileChangedError(known.path);
-        if (version == DiskVersion::Same) expected = known;
-        TryBackup(backups, outcome, [&] { backups->BeforeWrite(known.path); });
-    } else {
-        TryBackup(backups, outcome, [&] { backups->BeforeWrite(known.path); });
-        expected = Observe(known.path);  // the user chose to replace this
-    }
+    const DiskVersion version = CompareWithDisk(known);
+    if (version == DiskVersion::Changed) throw FileChangedError(known.path);
+    if (version == DiskVersion::Same) expected = known;
+    TryBackup(backups, outcome, [&] { backups->BeforeWrite(known.path); });
     Write(bytes, known, expected, backups, outcome);
     return outcome;
 }

@@ -37,8 +37,13 @@ struct SaveOutcome {
 // place, which a failed copy then stops). `known` then describes the file
 // written. Throws FileError otherwise.
 // With an invalid `known` (a name just chosen by the user) what is there
-// now is replaced, after a copy of it goes to the backups.
+// now is replaced as by OverwriteSave.
 SaveOutcome CheckedSave(const std::string& bytes, KnownFile& known, BackupStore* backups);
+
+// What is at `path` now, for a later CheckedSave to check against: a file
+// the user agreed to replace is replaced only as it was then. Invalid when
+// there is no file (or it changes as it is read).
+KnownFile ObserveFile(const std::string& path);
 
 // Saves over whatever is on disk now (the user chose to overwrite), backing it up first.
 SaveOutcome OverwriteSave(const std::string& bytes, KnownFile& known, BackupStore* backups);

@@ -1,5 +1,7 @@
 #include "store/MapKeeper.h"
 
+#include <sys/stat.h>
+
 #include <ctime>
 #include <exception>
 #include <fstream>
@@ -41,16 +43,16 @@ void MapKeeper::KeepInFile(KnownFile& known, const std::string& name, KeepOption
                      known.path);
 }
 
-void MapKeeper::KeepAsRecovery(const std::string& nativePath, const std::string& name) {
+void MapKeeper::KeepAsRecovery(const std::string& nativePath, const std::string& name, bool holdsCopy) {
     saver_.WaitIdle();
     known_ = nullptr;
     info_ = {name, AbsoluteMapPath(nativePath), true};
     options_ = {};
-    options_.holdsCopy = true;  // a map that never had a file: the copy is its own
+    options_.holdsCopy = holdsCopy;
     saver_.SetTarget(
         [this](const std::string& bytes) {
             WriteCopy(bytes);
-            return std::string();
+            return SaveOutcome{};
         },
         nativePath);
 }
@@ -61,7 +63,7 @@ void MapKeeper::KeepNothing() {
 }
 
 // Runs on the worker (or on the window's thread once the worker is idle).
-std::string MapKeeper::SaveToFile(const std::string& bytes, bool checkDisk) {
+SaveOutcome MapKeeper::SaveToFile(const std::string& bytes, bool checkDisk) {
     const std::uint64_t hash = ContentHash(bytes);
     if (known_->Valid() && hash == known_->hash) {
         // These bytes were last read or written there: nothing to do, unless
@@ -75,19 +77,19 @@ std::string MapKeeper::SaveToFile(const std::string& bytes, bool checkDisk) {
         if (hash == options_.openedHash) return {};  // no edit of ours to keep
     }
     if (options_.mergeChanges) {
-        CheckedSave(bytes, *known_, backups_);  // FileChangedError: the caller merges
+        const SaveOutcome outcome = CheckedSave(bytes, *known_, backups_);  // FileChangedError: the caller merges
         AfterFileWritten(bytes);
-        return {};
+        return outcome;
     }
     const SaveOutcome outcome = SaveKeepingBoth(bytes, *known_, backups_, std::time(nullptr));
     if (outcome.keptBoth) {
         // The map lives beside now: its recovery copy, if any, names that file.
         info_.path = AbsoluteMapPath(known_->path);
         info_.name = Utf8ToGb18030(known_->path);
-        return outcome.besidePath;
+        return outcome;
     }
     AfterFileWritten(bytes);
-    return {};
+    return outcome;
 }
 
 // The map is saved: nothing that follows may turn that into a failure.
@@ -109,7 +111,9 @@ void MapKeeper::AfterFileWritten(const std::string& bytes) {
 
 std::string MapKeeper::WriteCopy(const std::string& bytes) {
     if (!options_.holdsCopy) SetAsideRecoveryCopy(recovery_, backups_, info_.path, bytes);
-    const std::string copy = recovery_.WriteBytes(bytes, info_);
+    RecoveryInfo info = info_;
+    info.askAgain = true;  // it holds what the file lacks, whatever writes the file later
+    const std::string copy = recovery_.WriteBytes(bytes, info);
     options_.holdsCopy = true;
     options_.keepCopy = false;
     return copy;
@@ -123,10 +127,12 @@ QuietSaveResult MapKeeper::SaveQuietly(const TNodes& nodes) {
     if (known_) {
         try {
             const std::string before = known_->path;
-            const std::string beside = SaveToFile(SerializeMap(nodes, known_->path), true);
+            const SaveOutcome outcome = SaveToFile(SerializeMap(nodes, known_->path), true);
             saver_.MarkSaved();
-            result.where = beside.empty() ? Where::File : Where::Beside;
-            result.path = beside.empty() ? before : beside;
+            result.where = outcome.keptBoth ? Where::Beside : Where::File;
+            result.path = outcome.keptBoth ? outcome.besidePath : before;
+            result.theirsKeptAt = outcome.theirsKeptAt;
+            result.backupFailure = outcome.backupFailure;
             return result;
         } catch (const std::exception& e) {
             result.error = e.what();  // the file refused it: keep the map as a recovery copy
@@ -139,6 +145,26 @@ QuietSaveResult MapKeeper::SaveQuietly(const TNodes& nodes) {
     } catch (const std::exception& e) {
         result.where = Where::Lost;
         result.error += (result.error.empty() ? "" : "\n") + std::string(e.what());
+    }
+    if (result.where == Where::Lost && !known_ && info_.madeByNew) {
+        // No copy (a full or read-only home): a map made by New goes to the
+        // file it was to be saved as, on its own disk; beside it when taken.
+        try {
+            const std::string bytes = SerializeMap(nodes, info_.path);
+            struct stat st {};
+            if (::lstat(info_.path.c_str(), &st) == 0) {
+                result.path = SaveBeside(bytes, info_.path, std::time(nullptr));
+            } else {
+                WriteOptions options;
+                options.expectNoFile = true;  // one arriving meanwhile is kept aside
+                result.theirsKeptAt = WriteMapFile(bytes, info_.path, options).displacedPath;
+                result.path = info_.path;
+            }
+            result.where = Where::File;
+            saver_.MarkSaved();
+        } catch (const std::exception& e) {
+            result.error += "\n" + std::string(e.what());
+        }
     }
     return result;
 }

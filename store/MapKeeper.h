@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "store/CheckedSave.h"
 #include "store/RecoveryStore.h"
 #include "store/SaveScheduler.h"
 
@@ -19,9 +20,13 @@ struct KnownFile;
 class BackupStore;
 
 struct QuietSaveResult {
+    // File with an `error`: a map made by New whose recovery copy failed went
+    // to the file it was to be saved as (or beside it, when that was taken).
     enum class Where { Nothing, File, Beside, Recovery, Lost } where = Where::Nothing;
     std::string path;   // where the map went
     std::string error;  // why its own file (or the recovery copy) could not take it
+    std::string theirsKeptAt;   // another version arrived during the write: kept here
+    std::string backupFailure;  // older versions could not be kept (told once in a row)
 };
 
 // How a map kept in a file is treated beyond its file.
@@ -63,7 +68,9 @@ public:
     void KeepInFile(KnownFile& known, const std::string& name, KeepOptions options = {});
     // The map has no file yet (made by New): it is kept as the recovery copy
     // of `nativePath`, the file it would be saved to, shown as `name`.
-    void KeepAsRecovery(const std::string& nativePath, const std::string& name);
+    // `holdsCopy`: a copy already there for that path is an earlier state
+    // of this map (else it joins the backups before it is replaced).
+    void KeepAsRecovery(const std::string& nativePath, const std::string& name, bool holdsCopy = true);
     void KeepNothing();
 
     // At the end of a session: waits for a prompt save that runs, then writes
@@ -78,7 +85,7 @@ public:
     std::function<void(const std::string& path, const std::string& bytes)> onFileWritten;
 
 private:
-    std::string SaveToFile(const std::string& bytes, bool checkDisk);
+    SaveOutcome SaveToFile(const std::string& bytes, bool checkDisk);
     void AfterFileWritten(const std::string& bytes);
     std::string WriteCopy(const std::string& bytes);
 

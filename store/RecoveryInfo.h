@@ -14,8 +14,10 @@ struct RecoveryInfo {
     // The file the map was when the copy was written (0: none), so the copy
     // is found again after the map is renamed.
     unsigned long long device = 0, inode = 0;
-    // The user put off deciding on the copy: it is offered again whatever
-    // happens to its map file meanwhile.
+    // Offered whatever happens to its map file meanwhile: the user put off
+    // deciding on the copy, or the program wrote it holding what the file
+    // lacks (a later write of the file must not hide it, and marking it
+    // then may fail on a full home).
     bool askAgain = false;
 };
 

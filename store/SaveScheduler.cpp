@@ -30,7 +30,10 @@ PromptSaveResult WriteIfChanged(const TNodes& nodes, const SaveTarget& target,
     std::string bytes = SerializeMap(nodes, name);
     if (bytes == lastBytes) return result;
     result.written = true;
-    result.keptBesidePath = target(bytes);
+    SaveOutcome outcome = target(bytes);
+    if (outcome.keptBoth) result.keptBesidePath = std::move(outcome.besidePath);
+    result.theirsKeptAt = std::move(outcome.theirsKeptAt);
+    result.backupFailure = std::move(outcome.backupFailure);
     lastBytes = std::move(bytes);
     return result;
 }
@@ -78,17 +81,10 @@ void SaveScheduler::MarkChanged() {
     Arm();
 }
 
-std::optional<SaveClock::time_point> SaveScheduler::PendingDue() const {
-    if (!pending_) return std::nullopt;
-    return due_;
-}
-
-void SaveScheduler::MarkChangedBy(SaveClock::time_point due) {
-    MarkChanged();
-    if (due < due_) {
-        due_ = due;
-        Arm();
-    }
+void SaveScheduler::MarkChangedDue(SaveClock::time_point due) {
+    if (!pending_ || due < due_) due_ = due;
+    pending_ = true;
+    Arm();
 }
 
 void SaveScheduler::Arm() {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "store/CheckedSave.h"
 #include "store/Node.h"
 
 namespace zelvane {
@@ -31,16 +32,19 @@ public:
     virtual void WakeAt(SaveClock::time_point when) = 0;
 };
 
-// Writes the serialised map to where the open map lives. Returns the path the
-// map went to instead when its file had changed behind the program's back
-// (both kept), else "". Throws on failure (the text is shown to the user).
-using SaveTarget = std::function<std::string(const std::string& bytes)>;
+// Writes the serialised map to where the open map lives. Returns what the
+// save did besides (see SaveOutcome: the map kept beside a file changed behind
+// the program's back, another version kept, backups that failed). Throws on
+// failure (the text is shown to the user).
+using SaveTarget = std::function<SaveOutcome(const std::string& bytes)>;
 
 struct PromptSaveResult {
     bool ok = false;
     bool written = false;        // false: the bytes were those written last time
     std::string error;           // UTF-8, when !ok
     std::string keptBesidePath;  // the map's file had changed: the map went here instead
+    std::string theirsKeptAt;    // another version arrived during the write: kept here
+    std::string backupFailure;   // older versions could not be kept (told once in a row)
     // The map's file had changed and the target wants the other version
     // merged first: nothing was written (then !ok, and error says why).
     bool changedOnDisk = false;
@@ -65,11 +69,13 @@ public:
     // The open map changed. After a failed save the retry waits kRetryDelay,
     // but a new change brings it forward to the usual delay.
     void MarkChanged();
-    // When the oldest change that waits is to be saved; none while none waits.
-    std::optional<SaveClock::time_point> PendingDue() const;
-    // As MarkChanged, for changes that waited since before: saved no later
-    // than `due` (a pause of saving does not push the oldest change back).
-    void MarkChangedBy(SaveClock::time_point due);
+    // Changes that waited before the target was set again: due at `due`
+    // (at once when that has passed), or sooner when already due sooner.
+    void MarkChangedDue(SaveClock::time_point due);
+    // When the changes that wait are due; none when nothing waits.
+    std::optional<SaveClock::time_point> DueAt() const {
+        return pending_ ? std::optional<SaveClock::time_point>(due_) : std::nullopt;
+    }
     // Changes not yet on disk: waiting for their save, or in the save that runs.
     bool Dirty() const { return pending_ || running_; }
     bool Saving() const { return running_; }

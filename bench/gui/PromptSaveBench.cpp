@@ -43,7 +43,7 @@ Figures Run(bool saving, const std::string& folder) {
         saver.SetTarget(
             [&](const std::string& bytes) {
                 store.WriteBytes(bytes, {"bench.zelv", folder + "/bench.zelv", false});
-                return std::string();
+                return SaveOutcome{};
             },
             "bench.zelv");
     }

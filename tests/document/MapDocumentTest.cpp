@@ -5,12 +5,19 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 #include "codec/Gb18030.h"
 #include "document/MapDocument.h"
 #include "store/CheckedSave.h"
 #include "store/MapFile.h"
+#include "store/WorkerThread.h"
 #include "support/FakeSaveHost.h"
 #include "support/MapBuilder.h"
 #include "support/TempDir.h"
@@ -147,6 +154,24 @@ TEST_F(MapDocumentTest, ANewMapLivesInItsRecoveryCopyUntilSavedOrDropped) {
     EXPECT_TRUE(doc.Recovery().List().empty());
 }
 
+// A question left open a while (leaving the map, then staying) pauses
+// prompt saving; the change that waited is saved when it was due, not a
+// whole delay after the answer.
+TEST_F(MapDocumentTest, AChangeWaitingAcrossAPauseIsNotPutOffAgain) {
+    doc.Open(a);
+    Edit("waited through a question");
+    host.now += 1500ms;
+    doc.PauseKeeping();  // the question
+    host.now += 1000ms;
+    doc.ResumeKeeping();  // "cancel": the map stays
+    ASSERT_TRUE(host.wake.has_value());
+    EXPECT_LE(*host.wake, host.now);
+    doc.Tick();
+    host.RunWorker();
+    host.RunUi();
+    EXPECT_NE(ReadBytes(a).find("waited through a question"), std::string::npos);
+}
+
 // "Ask again next start": the copy outlives the map being opened, saved by
 // prompt saving and left, and is offered again; declined, it goes.
 TEST_F(MapDocumentTest, ACopyPutOffIsOfferedAgainWhateverHappensToItsMap) {
@@ -175,7 +200,7 @@ TEST_F(MapDocumentTest, ACopyPutOffIsOfferedAgainWhateverHappensToItsMap) {
 // by another state of its map: it joins the backups first.
 TEST_F(MapDocumentTest, ACopyHoldingAnotherEditIsKeptWhenTheMapGoesToItsCopyAgain) {
     const auto keptSomewhere = [&](const std::string& text) {
-        for (const std::string folder : {dir.File("recovery"), dir.File("backups")}) {
+        for (const std::string& folder : {dir.File("recovery"), dir.File("backups")}) {
             if (!std::filesystem::exists(folder)) continue;
             for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
                 if (e.is_regular_file() && ReadBytes(e.path().string()).find(text) != std::string::npos)
@@ -255,6 +280,74 @@ TEST_F(MapDocumentTest, SavingTheMapReopenedFromItsFileKeepsTheCopyOfAnEarlierEd
     EXPECT_TRUE(doc.Recovery().List().empty());
 }
 
+// A copy holding an edit its map file lacks is offered at the next start,
+// though its map file is written later: by this program while the copy's
+// note refuses to be rewritten (a full or read-only home), or by another
+// program after the session.
+TEST_F(MapDocumentTest, ACopyOfAnUnsavedEditStaysOfferedWhenItsMapIsWrittenLater) {
+    const auto laterWrite = [&] {
+        // Later than the copy by far, whatever the file system's clock grain.
+        const timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 60, 0}};
+        ::utimensat(AT_FDCWD, a.c_str(), later, 0);
+    };
+    const auto noteRefusesWrites = [&] {
+        for (const RecoveryCopy& copy : doc.Recovery().List())
+            ::chmod((copy.copyPath.substr(0, copy.copyPath.size() - 5) + ".info").c_str(), 0444);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> leave;  // leaves "unsaved" in a's recovery copy only
+        std::function<void()> after;  // then a's file is written
+    };
+    const Case cases[] = {
+        {"left unsaved; reopened and saved while the note refuses writes",
+         [&] { doc.KeepAsRecoveryCopy(); },
+         [&] {
+             noteRefusesWrites();
+             doc.Open(b);
+             doc.Open(a);
+             Edit("saved without the unsaved edit");
+             LetPromptSavingRun();
+             doc.Save();
+             laterWrite();
+         }},
+        {"left unsaved; another program writes the map afterwards",
+         [&] { doc.KeepAsRecoveryCopy(); },
+         [&] {
+             doc.Close();
+             SaveMap(*MakeMap(5), a);
+             laterWrite();
+         }},
+        {"the session ends on a read-only file; another program writes it afterwards",
+         [&] {
+             ::chmod(a.c_str(), 0444);
+             EXPECT_EQ(doc.SaveQuietly().where, Where::Recovery);
+             ::chmod(a.c_str(), 0644);
+         },
+         [&] {
+             doc.Close();
+             SaveMap(*MakeMap(5), a);
+             laterWrite();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.Close();
+        std::filesystem::remove_all(dir.File("recovery"));
+        SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), a);
+        doc.Open(a);
+        Edit("unsaved");
+        c.leave();
+        c.after();
+        MapDocument next{host, {dir.File("recovery"), dir.File("backups")}};
+        const std::vector<RecoveryCopy> offers = next.RecoveryOffers();
+        EXPECT_EQ(offers.size(), 1u);
+        if (!offers.empty()) {
+            EXPECT_NE(ReadBytes(offers[0].copyPath).find("unsaved"), std::string::npos);
+        }
+    }
+}
+
 // A copy put off stays offered though the recovery folder no longer takes
 // writes, and saving its map is not reported as failed for that.
 TEST_F(MapDocumentTest, ACopyPutOffOnAFolderThatRefusesWritesDoesNotFailSaves) {
@@ -278,6 +371,91 @@ TEST_F(MapDocumentTest, ACopyPutOffOnAFolderThatRefusesWritesDoesNotFailSaves) {
     EXPECT_EQ(ReadBytes(a), Bytes(a));
     ASSERT_EQ(doc.RecoveryOffers().size(), 1u);
     EXPECT_EQ(ReadBytes(doc.RecoveryOffers()[0].copyPath), ReadBytes(copyPath));
+}
+
+// The copy recovered replaces what its file holds now, which may be
+// another program's version that no backup holds yet: it is kept first, in
+// the backups, or beside the map when the backups cannot take it (said).
+TEST(MapDocumentRecovery, RecoveringACopyKeepsTheFilesVersionFirst) {
+    for (const bool backupsWork : {true, false}) {
+        SCOPED_TRACE(backupsWork ? "in the backups" : "the backups fail: beside the map");
+        TempDir dir;
+        const std::string a = dir.File("a.zelv");
+        auto theirs = MakeMap(4);
+        theirs->Items[1].Name = "their version";
+        SaveMap(*theirs, a);
+        const std::string theirBytes = ReadBytes(a);
+        WriteBytes(dir.File("blocked"), "a file where the backups' folder would be");
+        testing::FakeSaveHost host;
+        MapDocument doc{host, {dir.File("recovery"), backupsWork ? dir.File("backups") : dir.File("blocked/backups")}};
+        auto copy = MakeMap(3);
+        copy->Items[1].Name = "in the copy";
+        doc.Recovery().Write(*copy, {a, a, false});
+        ASSERT_EQ(doc.RecoveryOffers().size(), 1u);
+
+        const SaveOutcome outcome = doc.Recover(doc.RecoveryOffers()[0]);
+        host.now += 3s;
+        doc.Tick();
+        host.RunWorker();
+        host.RunUi();
+        EXPECT_NE(ReadBytes(a).find("in the copy"), std::string::npos);
+        bool kept = false;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+            kept |= e.is_regular_file() && e.path() != a && ReadBytes(e.path().string()) == theirBytes;
+        EXPECT_TRUE(kept) << "the file's version is gone";
+        EXPECT_EQ(outcome.backupFailure.empty(), backupsWork);
+        EXPECT_EQ(outcome.theirsKeptAt.empty(), backupsWork);
+        if (!backupsWork) {
+            EXPECT_EQ(ReadBytes(outcome.theirsKeptAt), theirBytes);
+        }
+    }
+}
+
+// A map made by New under a name whose copy holds another map made by New:
+// that copy joins the backups before the new map's copy replaces it.
+TEST_F(MapDocumentTest, ANewMapUnderANameWithACopyKeepsThatCopy) {
+    const std::string n = dir.File("n.zelv");
+    doc.MakeNew(n, "n", 0);
+    Edit("the first new map");
+    LetPromptSavingRun();
+    doc.MakeNew(n, "n", 0);
+    Edit("the second new map");
+    LetPromptSavingRun();
+    for (const char* text : {"the first new map", "the second new map"}) {
+        bool kept = false;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+            kept |= e.is_regular_file() && ReadBytes(e.path().string()).find(text) != std::string::npos;
+        EXPECT_TRUE(kept) << text;
+    }
+}
+
+// The session ends with a map made by New while its recovery copy cannot be
+// written (a full or read-only home): it goes to the file it was to be saved
+// as, or beside it when that name is taken, and becomes that file's map.
+TEST(MapDocumentNewMap, TheEndOfASessionPutsANewMapOnItsOwnDiskWhenItsCopyFails) {
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "the name is taken" : "the name is free");
+        TempDir dir;
+        WriteBytes(dir.File("blocked"), "a file where the state folder would be");
+        const std::string n = dir.File("n.zelv");
+        if (taken) SaveMap(*MakeMap(2), n);
+        const std::string before = ReadBytes(n);
+        testing::FakeSaveHost host;
+        MapDocument doc{host, {dir.File("blocked/recovery"), dir.File("blocked/backups")}};
+        doc.MakeNew(n, "n", 0);
+        doc.State().Nodes().Items[1].Name = "only in the window";
+        doc.Changed();
+        const QuietSaveResult end = doc.SaveQuietly();
+        ASSERT_EQ(end.where, Where::File) << end.error;
+        EXPECT_FALSE(end.error.empty());
+        EXPECT_NE(ReadBytes(end.path).find("only in the window"), std::string::npos);
+        EXPECT_EQ(end.path == n, !taken);
+        if (taken) {
+            EXPECT_EQ(ReadBytes(n), before);
+        }
+        EXPECT_FALSE(doc.IsNew());
+        EXPECT_EQ(doc.FileName(), Utf8ToGb18030(end.path));  // map bytes
+    }
 }
 
 TEST_F(MapDocumentTest, ARecoveredCopyGoesOnceItsContentIsInTheFile) {
@@ -351,6 +529,79 @@ TEST_F(MapDocumentTest, ARestoredBackupBecomesTheFileAndTheOpenMap) {
     EXPECT_EQ(ReadBytes(a), first);
     EXPECT_EQ(doc.State().Nodes().Items[1].Name, "N1");
     EXPECT_FALSE(doc.State().undo.CanUndo());
+}
+
+// A real worker thread; the window's queue run by hand.
+class ThreadedHost : public SaveHost {
+public:
+    SaveClock::time_point Now() override { return now; }
+    void RunOnWorker(std::function<void()> task) override { worker.Post(std::move(task)); }
+    void RunOnUi(std::function<void()> task) override {
+        std::lock_guard lock(mutex);
+        ui.push_back(std::move(task));
+    }
+    void WakeAt(SaveClock::time_point) override {}
+    void RunUi() {
+        std::deque<std::function<void()>> tasks;
+        {
+            std::lock_guard lock(mutex);
+            tasks.swap(ui);
+        }
+        for (auto& task : tasks) task();
+    }
+    SaveClock::time_point now{};
+    std::mutex mutex;
+    std::deque<std::function<void()>> ui;
+    WorkerThread worker;  // last: ends first, with its queue run
+};
+
+// The window goes while a prompt save runs: the document waits for the save,
+// and neither its end nor the result queued to the window's thread reaches
+// the callbacks of an owner that is half gone (a map kept beside would
+// otherwise rename the open map in the owner's settings).
+TEST(MapDocumentLifetime, ADocumentDestroyedWhileASaveRunsCallsNoOneBack) {
+    for (const bool changedElsewhere : {false, true}) {
+        SCOPED_TRACE(changedElsewhere ? "the file changed elsewhere: left to be merged, nothing written over it"
+                                      : "a plain save");
+        TempDir dir;
+        const std::string a = dir.File("a.zelv");
+        SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), a);
+        ThreadedHost host;
+        auto doc = std::make_unique<MapDocument>(host, DocumentFolders{dir.File("recovery"), dir.File("backups")});
+        bool gone = false;
+        int lateCalls = 0;
+        doc->onPromptSaved = [&](const PromptSaveResult&) { lateCalls += gone; };
+        doc->onFileNameChanged = [&] { lateCalls += gone; };
+        doc->Open(a);
+        if (changedElsewhere) SaveMap(*MakeMap(5), a);
+        const std::string before = ReadBytes(a);
+        {
+            EditScope undoable(doc->State(), "编辑属性");
+            doc->State().Nodes().Items[1].Name = "saved as the window goes";
+            undoable.Commit();
+        }
+        doc->Changed();
+        // The worker is held until the document is being destroyed.
+        std::promise<void> release;
+        std::shared_future<void> held = release.get_future().share();
+        host.worker.Post([held] { held.wait(); });
+        host.now += 3s;
+        doc->Tick();
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(50ms);
+            release.set_value();
+        });
+        gone = true;
+        doc.reset();
+        releaser.join();
+        host.RunUi();  // the result queued for the window finds no one
+        EXPECT_EQ(lateCalls, 0);
+        if (changedElsewhere) {
+            EXPECT_EQ(ReadBytes(a), before);  // the other version, whole
+        } else {
+            EXPECT_NE(ReadBytes(a).find("saved as the window goes"), std::string::npos) << "the save was not finished";
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // attachments found again.
 #include <QAction>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,7 +103,7 @@ private slots:
             offered = dialog->UnderChoice->isEnabled();
             QVERIFY(dialog->NewMapChoice->isChecked());
         };
-        QVERIFY(ImportIntoMap(host).isEmpty());  // the dialog was cancelled
+        QVERIFY(ImportIntoMap(host, nullptr).isEmpty());  // the dialog was cancelled
         QVERIFY(!offered);
     }
 
@@ -240,6 +241,48 @@ private slots:
         }
         QCOMPARE(r.prompts.errors.size(), 2);
         QVERIFY2(r.prompts.errors[0].contains(name), qPrintable(r.prompts.errors[0]));
+    }
+
+    // A new map over a file the user agreed to replace goes through the
+    // checked save: that file's version joins the backups first, and one
+    // another program changed while the question was open is not overwritten.
+    void importAsNewMapReplacesOnlyTheFileTheUserWasAskedAbout_data() {
+        QTest::addColumn<bool>("changedMeanwhile");
+        QTest::newRow("unchanged: replaced, backed up") << false;
+        QTest::newRow("changed while asked: left alone") << true;
+    }
+    void importAsNewMapReplacesOnlyTheFileTheUserWasAskedAbout() {
+        QFETCH(bool, changedMeanwhile);
+        WorkDir dir;
+        PrepareMap(dir);
+        FormRig r(dir);
+        WriteText(dir.Path(QStringLiteral("书.opml")), kOutline);
+        const QString target = dir.Path(QStringLiteral("旧书.zelv"));
+        SaveMap(*MakeMap(2, {{1, 2}}), target.toStdString());
+        const QByteArray before = ReadAll(target);
+        const QByteArray theirs = Bytes(SerializeMap(*MakeMap(5), "x"));
+        if (changedMeanwhile) r.prompts.whileChoosing = [&] { WriteText(target, theirs); };
+        ImportFrom(r.prompts, dir.Path(QStringLiteral("书.opml")), QStringLiteral("opml"), true);
+        r.prompts.saveNames = {target};
+        r.prompts.choices = {0};  // "替换"
+        r.form->Controls().importAction->trigger();
+        QCOMPARE(r.prompts.choiceTexts.size(), 1);
+        if (changedMeanwhile) {
+            QCOMPARE(ReadAll(target), theirs);
+            QCOMPARE(r.prompts.errors.size(), 1);
+            QVERIFY2(r.prompts.errors[0].contains(QFileInfo(target).fileName()), qPrintable(r.prompts.errors[0]));
+            QCOMPARE(QFileInfo(GbToQString(r.form->Config().FileName)).fileName(), "m.zelv");  // it stays open
+        } else {
+            QVERIFY2(r.prompts.errors.isEmpty(), qPrintable(r.prompts.errors.join(u'\n')));
+            QCOMPARE(GbToQString(r.form->Config().FileName), target);
+            QCOMPARE(GbToQString(r.Nodes().Items[r.Nodes().Root].Name), QStringLiteral("读书"));
+            bool backedUp = false;
+            for (QDirIterator it(dir.Path("data/zelvane/backups"), {"*.zelv"}, QDir::Files,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();)
+                backedUp |= ReadAll(it.next()) == before;
+            QVERIFY(backedUp);
+        }
     }
 
     void importAsNewMapWritesAndOpensIt() {

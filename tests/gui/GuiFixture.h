@@ -60,8 +60,10 @@ struct ScriptedPrompts : Prompts {
     }
     std::deque<int> choices;  // for Choose: a button's index, -1 for Esc
     QStringList choiceTexts;  // "caption|text|button,button"
+    std::function<void()> whileChoosing;  // what happens while the box is open
     int Choose(const QString& caption, const QString& text, const QStringList& buttons) override {
         choiceTexts << caption + u'|' + text + u'|' + buttons.join(u',');
+        if (whileChoosing) whileChoosing();
         if (choices.empty()) {
             QTest::qFail("unexpected choice", __FILE__, __LINE__);
             return -1;

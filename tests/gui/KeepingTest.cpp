@@ -6,12 +6,16 @@
 
 #include <QDirIterator>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "platform/QtText.h"
 #include "shell/AppSetup.h"
+#include "store/MapSave.h"
 #include "store/RecoveryStore.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
+#include "tests/support/TempDir.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -56,6 +60,22 @@ void Rename(FormRig& r, Word node, const std::string& name) {
 QStringList RecoveryCopies(const WorkDir& dir) {
     return Files(dir.Path("state/zelvane/recovery"), "*.zelv");
 }
+
+// Another program's rename lands on m.zelv in the moment before the
+// window's own file takes its place (once), as long as this lives.
+struct TheirsArriveDuringTheSave {
+    explicit TheirsArriveDuringTheSave(const WorkDir& dir) {
+        const std::string tmp = dir.Native("theirs.tmp");
+        const std::string theirs = SerializeMap(*MakeMap(7), "m.zelv");
+        SetBeforeSwap([tmp, theirs, done = false](const std::string& target) mutable {
+            if (done || std::filesystem::path(target).filename() != "m.zelv") return;
+            done = true;
+            std::ofstream(tmp, std::ios::binary) << theirs;
+            std::filesystem::rename(tmp, target);
+        });
+    }
+    ~TheirsArriveDuringTheSave() { SetBeforeSwap({}); }
+};
 
 void MakeNewMap(FormRig& r, const QString& name) {
     r.form->CreateNewMap(name);
@@ -117,6 +137,73 @@ private slots:
         QCOMPARE(Bytes(dir.Path("m.zelv")), theirs);
     }
 
+    // What a save did besides writing the map reaches the user, whichever
+    // save it was: another program's version that arrived during the write
+    // (kept as a conflict copy: where), and backups that could not be
+    // written (once; the map is saved all the same). The end of a session
+    // says it at the next start.
+    void whatASaveDidBesidesWritingIsTold_data() {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<bool>("theirs");  // else: the backups fail
+        for (const char* save : {"prompt", "leaving", "session end"}) {
+            QTest::newRow((std::string(save) + ", another version kept").c_str()) << save << true;
+            QTest::newRow((std::string(save) + ", backups fail").c_str()) << save << false;
+        }
+    }
+    void whatASaveDidBesidesWritingIsTold() {
+        QFETCH(QString, save);
+        QFETCH(bool, theirs);
+        WorkDir dir;
+        PrepareMap(dir);
+        QDir().mkpath(dir.Path("data"));
+        if (!theirs) WriteBytes(dir.Native("data/zelvane"), "a file where the backups' folder would be");
+        std::optional<TheirsArriveDuringTheSave> race;
+        if (theirs) race.emplace(dir);
+        const auto told = [&](const QString& text) {
+            if (!theirs) return text.contains("地图的旧版本没能备份：") && text.contains("地图照常保存了");
+            // Their version is whole somewhere: beside the map, or in the backups
+            // once the next start has merged the conflict copy in.
+            bool whole = false;
+            for (const QString& file : Files(dir.Path("."), "*.zelv"))
+                whole |= Bytes(file) == Bytes(SerializeMap(*MakeMap(7), "m.zelv"));
+            return whole && text.contains("另存为“" + dir.Path("m (冲突 ")) && text.contains(dir.Path("m.zelv"));
+        };
+        QByteArray ours;
+        if (save == "session end") {
+            {
+                FormRig r(dir);
+                Rename(r, 2, "ours");
+                r.form->EndSession();
+                ours = WindowBytes(r);
+                QVERIFY(r.prompts.informs.isEmpty());
+                QCOMPARE(Bytes(dir.Path("m.zelv")), ours);  // the map is saved all the same
+            }
+            race.reset();
+            FormRig next(dir);
+            QTest::qWait(50);
+            QCOMPARE(next.prompts.informs.size(), 1);
+            QVERIFY2(told(next.prompts.informs[0]), qPrintable(next.prompts.informs[0]));
+        } else {
+            FormRig r(dir, true, nullptr, save == "prompt" ? 100ms : std::chrono::hours(1));
+            Rename(r, 2, "ours");
+            if (save == "prompt") {
+                QTRY_COMPARE_WITH_TIMEOUT(r.prompts.informs.size(), 1, 5000);
+                QVERIFY(r.form->Controls().statusText->text().contains(theirs ? "另存为" : "照常保存"));
+                // Said once: the next save that meets the same failure says nothing.
+                Rename(r, 3, "ours again");
+                QTRY_COMPARE_WITH_TIMEOUT(Bytes(dir.Path("m.zelv")), WindowBytes(r), 5000);
+                QTest::qWait(50);
+            } else {
+                QVERIFY(r.form->close());
+            }
+            ours = WindowBytes(r);
+            QCOMPARE(r.prompts.informs.size(), 1);
+            QVERIFY2(told(r.prompts.informs[0]), qPrintable(r.prompts.informs[0]));
+            QVERIFY(r.prompts.informs[0].startsWith("自动保存|"));
+            QCOMPARE(Bytes(dir.Path("m.zelv")), ours);  // the map is saved all the same
+        }
+    }
+
     void aFailingSaveIsReportedOnceAndTheCloseStillOffersAWayOut() {
         WorkDir dir;
         PrepareMap(dir);
@@ -154,6 +241,31 @@ private slots:
         QVERIFY(r.form->close());
         QVERIFY(RecoveryCopies(dir).isEmpty());
         if (Answer(answer) == Answer::Yes) QCOMPARE(Bytes(dir.Path("chosen.zelv")), WindowBytes(r));
+    }
+
+    // New while a new map is open: the one left stays a recovery copy with
+    // its last edits, also those prompt saving had not reached; one made
+    // under the same name again does not replace it unkept.
+    void aNewMapLeftForAnotherKeepsItsLastEdits_data() {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("another name") << "def";
+        QTest::newRow("the same name") << "abc";
+    }
+    void aNewMapLeftForAnotherKeepsItsLastEdits() {
+        QFETCH(QString, second);
+        WorkDir dir;
+        FormRig r(dir);  // prompt saving would come too late
+        MakeNewMap(r, "abc");
+        Rename(r, 1, "first map's edit");
+        MakeNewMap(r, second);
+        Rename(r, 1, "second map's edit");
+        r.form->EndSession();
+        QStringList kept = Files(dir.Path("state"), "*.zelv") + Files(dir.Path("data"), "*.zelv");
+        for (const char* edit : {"first map's edit", "second map's edit"}) {
+            bool found = false;
+            for (const QString& file : kept) found |= Bytes(file).contains(edit);
+            QVERIFY2(found, edit);
+        }
     }
 
     void theEndOfASessionSavesAsClosingDoes() {

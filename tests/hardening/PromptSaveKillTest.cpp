@@ -132,7 +132,7 @@ public:
     saver.SetTarget(
         [&](const std::string& bytes) {
             store.WriteBytes(bytes, {"edited.zelv", "/edited.zelv", true});
-            return std::string();
+            return SaveOutcome{};
         },
         path);
     int inSave = 0;

@@ -27,7 +27,7 @@ TEST(QtSaveHost, AChangeIsWrittenByTheWorkerAndReportedInTheEventLoop) {
         [&](const std::string& bytes) {
             offMainThread = QThread::currentThread() != qApp->thread();
             written = bytes;
-            return std::string();
+            return SaveOutcome{};
         },
         "m.zelv");
     host.onWake = [&] { saver.Tick(*map); };

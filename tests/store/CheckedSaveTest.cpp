@@ -225,6 +225,35 @@ TEST_F(CheckedSaveTest, MapsOpenedThroughALink) {
     EXPECT_TRUE(std::filesystem::is_symlink(dangling));
 }
 
+// A name the user chose (a new map, "save as") replaces what is there only
+// after keeping it, whatever the backups' spacing: in the backups, or beside
+// the file when they cannot take it.
+TEST_F(CheckedSaveTest, ANameChosenByTheUserKeepsWhatWasThereFirst) {
+    WriteBytes(backupDir.File("blocked"), "a file where the folder should be");
+    for (const bool backupsWork : {true, false}) {
+        SCOPED_TRACE(backupsWork ? "in the backups" : "beside the file");
+        BackupStore store{backupsWork ? backupDir.File("store") : backupDir.File("blocked/store")};
+        KnownFile first = known;
+        CheckedSave(ours, first, &store);  // the session's first write: its backup is made now
+        SaveMapBytes(theirs, path);        // then another program's version
+        KnownFile chosen{path, {}, 0};
+        const SaveOutcome outcome = CheckedSave(ours, chosen, &store);
+        EXPECT_EQ(ReadBytes(path), ours);
+        if (backupsWork) {
+            bool kept = false;
+            for (const Backup& b : store.List(path)) kept |= ReadBytes(b.path) == theirs;
+            EXPECT_TRUE(kept) << "their version is not in the backups";
+        } else {
+            ASSERT_FALSE(outcome.theirsKeptAt.empty());
+            EXPECT_EQ(ReadBytes(outcome.theirsKeptAt), theirs);
+            std::filesystem::remove(outcome.theirsKeptAt);
+        }
+        SaveMapBytes(ReadBytes(path), path);
+        auto map = MakeEmptyMap();
+        LoadMapFile(*map, path, nullptr, &known);
+    }
+}
+
 // Backups that cannot be written never stop the save; the user hears of it
 // once, and again only after a copy worked in between.
 TEST_F(CheckedSaveTest, ABackupThatFailsIsToldOnceAndTheMapIsSaved) {

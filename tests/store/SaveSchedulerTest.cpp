@@ -27,10 +27,10 @@ protected:
         saver.SetTarget([this](const std::string& bytes) { return Write(bytes); }, "map.zelv");
         saver.onResult = [this](const PromptSaveResult& r) { results.push_back(r); };
     }
-    std::string Write(const std::string& bytes) {
+    SaveOutcome Write(const std::string& bytes) {
         if (failWith) throw FileError(*failWith);
         written.push_back(bytes);
-        return keepBeside;
+        return {!keepBeside.empty(), keepBeside, theirsKeptAt, backupFailure};
     }
     // Lets time pass in steps, ticking when the scheduler asked to be woken,
     // with the worker and the window's thread keeping up.
@@ -57,7 +57,7 @@ protected:
     std::vector<std::string> written;
     std::vector<PromptSaveResult> results;
     std::optional<std::string> failWith;
-    std::string keepBeside;
+    std::string keepBeside, theirsKeptAt, backupFailure;
 };
 
 TEST_F(SaveSchedulerTest, AChangeIsWrittenAboutTheDelayAfterIt) {
@@ -185,6 +185,19 @@ TEST_F(SaveSchedulerTest, AFileChangedBehindTheProgramsBackIsReportedWithWhereTh
     EXPECT_EQ(results[0].keptBesidePath, keepBeside);
 }
 
+// Another version kept during the write, backups that failed: the window is told.
+TEST_F(SaveSchedulerTest, WhatTheSaveDidBesidesWritingIsReported) {
+    theirsKeptAt = "/x/map (冲突 2026-01-02 030405).zelv";
+    backupFailure = "Cannot create folder \"/x/backups\". No space left on device";
+    Change("a");
+    Advance(2100ms);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].ok);
+    EXPECT_EQ(results[0].keptBesidePath, "");
+    EXPECT_EQ(results[0].theirsKeptAt, theirsKeptAt);
+    EXPECT_EQ(results[0].backupFailure, backupFailure);
+}
+
 TEST_F(SaveSchedulerTest, WithoutATargetNothingIsWritten) {
     saver.SetTarget({}, "");
     Change("a");
@@ -243,7 +256,7 @@ TEST(SaveSchedulerThreads, WaitsForTheWorkerAndIgnoresLateResults) {
             [&](const std::string&) {
                 std::this_thread::sleep_for(50ms);
                 ++saves;
-                return std::string();
+                return SaveOutcome{};
             },
             "m");
         saver.MarkChanged();

@@ -17,6 +17,12 @@
 #include "support/MapBuilder.h"
 #include "support/TempDir.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELVANE_UNDER_ASAN 1
+#endif
+#endif
+
 namespace zelvane {
 namespace {
 
@@ -29,9 +35,11 @@ struct ToolRun {
     std::string out;
 };
 
-ToolRun Tool(const std::string& args) {
+// `env`: "NAME=value ..." set for the tool alone.
+ToolRun Tool(const std::string& args, const std::string& env = {}) {
     // A tool that waits on a named pipe is stopped, and the test fails.
-    std::string command = "timeout 20 " + std::string(MAP_TOOL) + " " + args + " 2>&1";
+    std::string command = (env.empty() ? "" : "env " + env + " ") + "timeout 20 " + std::string(MAP_TOOL) + " " +
+                          args + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -168,43 +176,44 @@ TEST_F(MapTool, BackupsBelongToOneMapNotToItsTitle) {
 }
 
 // A map saved by the window while a command worked on it is not overwritten:
-// the command stops with one line and exit code 2.
-// Off: a named pipe as the source was the moment to change the map in, and
-// import now refuses a source that is no regular file at once. It needs
-// another way to hold the tool between reading the map and writing it.
-TEST_F(MapTool, DISABLED_ImportIntoAMapChangedMeanwhileRefuses) {
+// the command stops with one line and exit code 2. The tool is held between
+// reading the map and writing it by a preloaded library that stops it as it
+// opens its source.
+TEST_F(MapTool, ImportIntoAMapChangedMeanwhileRefuses) {
+#if defined(__SANITIZE_ADDRESS__) || defined(ZELVANE_UNDER_ASAN)
+    GTEST_SKIP() << "a preloaded library cannot come before the sanitizer's own";
+#else
     SaveMap(*MakeMap(2, {{1, 2}}), file);
     const std::string source = dir.File("feed.opml");
-    ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
+    testing::WriteBytes(source,
+                        "<?xml version=\"1.0\"?><opml version=\"2.0\"><head><title>t</title></head>"
+                        "<body><outline text=\"a\"/></body></opml>");
+    TempDir hold;
+    const std::string command = "import " + source + " --format opml --into " + file + " --under 1";
     ToolRun run{};
-    // The tool reads the map, then waits on the source until it is written.
-    std::thread tool(
-        [&] { run = Tool("import " + source + " --format opml --into " + file + " --under 1"); });
-    int fd = -1;
-    for (int i = 0; i < 2000 && fd < 0; ++i) {
-        fd = ::open(source.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd < 0) ::usleep(10000);
+    std::thread tool([&] {
+        run = Tool(command, "LD_PRELOAD=" HOLD_ON_OPEN " ZELVANE_HOLD_OPEN=" + source +
+                                " ZELVANE_HOLD_DIR=" + hold.path());
+    });
+    bool held = false;
+    for (int i = 0; i < 2000 && !held; ++i) {
+        held = ::access(hold.File("held").c_str(), F_OK) == 0;
+        if (!held) ::usleep(10000);
     }
-    ASSERT_GE(fd, 0) << "the tool never read its source";
     SaveMap(*MakeMap(3, {{1, 3}}), file);  // the window saves meanwhile
     const std::string theirs = testing::ReadBytes(file);
-    const std::string opml =
-        "<?xml version=\"1.0\"?><opml version=\"2.0\"><head><title>t</title></head>"
-        "<body><outline text=\"a\"/></body></opml>";
-    ::fcntl(fd, F_SETFL, 0);
-    ASSERT_EQ(::write(fd, opml.data(), opml.size()), ssize_t(opml.size()));
-    ::close(fd);
+    testing::WriteBytes(hold.File("go"), "");
     tool.join();
+    ASSERT_TRUE(held) << "the tool never opened its source: " << run.out;
     EXPECT_EQ(run.exitCode, 2) << run.out;
     EXPECT_NE(run.out.find("已被其他程序修改"), std::string::npos) << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
     EXPECT_EQ(testing::ReadBytes(file), theirs);
     // Unchanged, the same command goes through.
-    ASSERT_EQ(::unlink(source.c_str()), 0);
-    testing::WriteBytes(source, opml);
-    const ToolRun again = Tool("import " + source + " --format opml --into " + file + " --under 1");
+    const ToolRun again = Tool(command);
     EXPECT_EQ(again.exitCode, 0) << again.out;
     EXPECT_NE(testing::ReadBytes(file), theirs);
+#endif
 }
 
 TEST_F(MapTool, ViewClicksReorderListsAndSaveKeepsTheOrder) {

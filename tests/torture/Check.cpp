@@ -196,10 +196,10 @@ void CheckFilesLoad(const World& world, std::vector<std::string>& findings) {
                 findings.push_back("[file-needs-repair] " + path + ": " + report.repairs[0]);
             const char own = fs::path(path).filename().string()[0];
             const bool ofMap = folder == world.mapsFolder || folder == world.BackupsFolder();
-            for (int i = 1; ofMap && (own == 'A' || own == 'B') && i <= nodes->Count; ++i)
+            const auto isMap = [](char c) { return c >= 'A' && c < 'A' + kMaps; };
+            for (int i = 1; ofMap && isMap(own) && i <= nodes->Count; ++i)
                 for (const std::string* text : {&nodes->Items[i].Name, &nodes->Items[i].Note})
-                    if (text->size() > 1 && (*text)[1] == ':' && (*text)[0] != own &&
-                        ((*text)[0] == 'A' || (*text)[0] == 'B'))
+                    if (text->size() > 1 && (*text)[1] == ':' && (*text)[0] != own && isMap((*text)[0]))
                         findings.push_back("[edit-reached-other-map] map " + std::string(1, own) + "'s file " + path +
                                            " holds \"" + *text + "\", an edit of the other map");
         }
@@ -243,7 +243,8 @@ std::vector<std::string> CheckRun(const Log& log, const World& world,
     std::vector<std::string> findings;
     CheckFilesLoad(world, findings);
     const Versions versions = BuildVersions(log, initial);
-    std::vector<FileSeen> files[2] = {FilesOf(world, 0), FilesOf(world, 1)};
+    std::vector<FileSeen> files[kMaps];
+    for (int m = 0; m < kMaps; ++m) files[m] = FilesOf(world, m);
     auto held = [&](int m, int state) {
         for (const FileSeen& f : files[m])
             if (versions.Holds(f.hash, state)) return true;
@@ -292,10 +293,13 @@ std::vector<std::string> CheckRun(const Log& log, const World& world,
             const std::int64_t madeAt = log.op[need].atMs;
             // Saved, then replaced by the sync client: the window had no change left to save.
             if (overwrittenAfter(log.op[need].seq)) continue;
+            // The disk where the map lived could not take it: a map made by
+            // New lives in its recovery copy, on the home disk.
+            const Disk own = log.op[need].inCopy ? Disk::Home : Disk::Maps;
             std::int64_t ended = -1;
-            if (FaultDuring(log, Disk::Maps, madeAt, endMs, s) &&
-                (FaultAt(log, Disk::Maps, endMs, s, &ended) || endMs - ended < kRetryMs + kDelayMs + kSlackMs))
-                continue;  // the maps disk could not take it
+            if (FaultDuring(log, own, madeAt, endMs, s) &&
+                (FaultAt(log, own, endMs, s, &ended) || endMs - ended < kRetryMs + kDelayMs + kSlackMs))
+                continue;
         } else {
             why = std::string(end == SessionEnd::Term ? "SIGTERM" : end == SessionEnd::Hup ? "SIGHUP" : "the end") +
                   " at " + ms(endMs);

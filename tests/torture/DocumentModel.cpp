@@ -12,6 +12,7 @@ namespace zelvane::torture {
 DocumentModel::DocumentModel(const World& world, Log& log, Disks& disks, int session)
     : Driver(world, log, disks, session), doc_(host_, {world.RecoveryFolder(), world.BackupsFolder()}) {
     doc_.onPromptSaved = [this](const PromptSaveResult& r) {
+        TellNotes(r.theirsKeptAt);
         if (!r.ok) {
             log_.Trace("    -> prompt save failed: %s", r.error.c_str());
         } else if (!r.keptBesidePath.empty()) {
@@ -46,6 +47,10 @@ void DocumentModel::TellMerges() {
     LogOp();
 }
 
+void DocumentModel::TellNotes(const std::string& theirsKeptAt) {
+    if (!theirsKeptAt.empty()) Told("another version kept beside", theirsKeptAt);
+}
+
 std::string DocumentModel::Path() const { return doc_.HasMap() ? ToNativePath(doc_.FileName()) : std::string(); }
 
 bool DocumentModel::Open(int map, const std::string& path) {
@@ -69,7 +74,7 @@ void DocumentModel::Start(OfferAnswer answer) {
         try {
             switch (answer) {
                 case OfferAnswer::Recover:
-                    doc_.Recover(copy);
+                    TellNotes(doc_.Recover(copy).theirsKeptAt);
                     Loaded(MapOfPath(copy.info.path), "recovered the copy of");
                     recovered = true;
                     break;
@@ -93,8 +98,10 @@ bool DocumentModel::LeaveMap(int answer) {
     for (int tries = 0;; ++tries) {
         try {
             switch (way) {
-                case Way::Checked: doc_.Save(); break;
-                case Way::Overwrite: doc_.SaveOverwriting(); break;
+                case Way::Checked:  // a new map: saved under the name proposed
+                    TellNotes((doc_.IsNew() ? doc_.SaveAs(doc_.FileName()) : doc_.Save()).theirsKeptAt);
+                    break;
+                case Way::Overwrite: TellNotes(doc_.SaveOverwriting().theirsKeptAt); break;
                 case Way::Beside: Told("both kept; the window's map saved as", doc_.SaveBeside()); return true;
             }
             log_.Trace("    -> saved to %s", NameOf(Path()).c_str());
@@ -155,13 +162,40 @@ void DocumentModel::Switch(int map, int answer) {
     doc_.ResumeKeeping();
 }
 
+// As the window: a map with a file is left as Open leaves it; a new map is
+// left unasked, as its recovery copy.
+void DocumentModel::New(int answer) {
+    doc_.PauseKeeping();
+    bool left = !HasMap();
+    if (!left && doc_.IsNew()) {
+        try {
+            Told("the new map left as a recovery copy", doc_.KeepAsRecoveryCopy());
+            KeptAsRecovery();
+            left = true;
+        } catch (const std::exception& e) {
+            log_.Trace("    -> not even a recovery copy: %s", e.what());
+        }
+    } else if (!left) {
+        left = LeaveMap(answer);
+    }
+    if (left) {
+        EndBranch(BranchEnd::Left);
+        doc_.MakeNew(FromNativePath(world_.mapPath[2]), "C:new map", 0);
+        Loaded(2, "made");
+    }
+    doc_.ResumeKeeping();
+}
+
 void DocumentModel::SaveQuietly() {
     const QuietSaveResult result = doc_.SaveQuietly();
     TellMerges();
     using Where = QuietSaveResult::Where;
     switch (result.where) {
         case Where::Nothing: log_.Trace("    -> quiet save: nothing to save"); break;
-        case Where::File: log_.Trace("    -> quiet save: in its file"); break;
+        case Where::File:
+            log_.Trace("    -> quiet save: in its file %s", NameOf(result.path).c_str());
+            TellNotes(result.theirsKeptAt);
+            break;
         case Where::Beside: Told("quiet save: beside its file (notice left)", result.path); break;
         case Where::Recovery:
             Told("quiet save: recovery copy", result.path);

@@ -22,10 +22,13 @@ private:
     void Switch(int map, int answer) override;
     bool Leave(int answer) override;
     void SaveQuietly() override;
+    void New(int answer) override;
+    bool IsNewMap() const override { return doc_.IsNew(); }
     bool DialogReaches(std::uint64_t openedOn) const override { return doc_.MapId() == openedOn; }
     std::uint64_t MapIdentity() const override { return doc_.MapId(); }
 
     bool LeaveMap(int answer);
+    void TellNotes(const std::string& theirsKeptAt);
     void TellMerges();  // what was merged in is said, and is a change of the map
     bool Open(int map, const std::string& path);
 

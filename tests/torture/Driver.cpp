@@ -1,6 +1,11 @@
 #include "torture/Driver.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <optional>
@@ -9,6 +14,7 @@
 #include "store/Links.h"
 #include "store/MapFile.h"
 #include "support/MapBuilder.h"
+#include "support/TempDir.h"
 #include "torture/Hooks.h"
 #include "torture/SyncClient.h"
 #include "view/LinkEdits.h"
@@ -30,7 +36,7 @@ std::string Driver::NameOf(const std::string& path) { return path.substr(path.fi
 
 int Driver::MapOfPath(const std::string& path) {
     const std::string name = NameOf(path);
-    return !name.empty() && name[0] == 'B' ? 1 : 0;
+    return name.empty() ? 0 : name[0] == 'B' ? 1 : name[0] == 'C' ? 2 : 0;
 }
 
 void Driver::SyncClock() { host_.now = SaveClock::time_point(milliseconds(log_.nowMs)); }
@@ -86,7 +92,7 @@ void Driver::LogOp() {
     const std::uint64_t hash = ContentHash(SerializeMap(State().Nodes(), Path()));
     if (hash == lastHash_) return;
     lastHash_ = hash;
-    log_.op[log_.ops] = {log_.seq++, branch_, log_.nowMs, hash};
+    log_.op[log_.ops] = {log_.seq++, branch_, log_.nowMs, hash, IsNewMap()};
     log_.branch[branch_].endOp = log_.ops + 1;
     ++log_.ops;
     log_.Trace("    -> map changed (op %d)", log_.ops - 1);
@@ -183,6 +189,50 @@ void Driver::Sync(const Step& step, int map, bool duringSave) {
     log_.Trace("    -> the sync client wrote \"%s\" to %s", mark.c_str(), NameOf(path).c_str());
 }
 
+int Driver::SyncedMap(int pick) const {
+    if (!HasMap()) return 0;
+    return pick % 4 == 0 ? (map_ == 0 ? 1 : 0) : map_;  // C, not saved yet, gets a file of theirs
+}
+
+// The map tool, as another process, imports an outline under the root of a
+// map through its own checked save: a version of another program.
+void Driver::RunMapTool(const Step& step) {
+    const int map = !HasMap() ? 0 : step.a == 0 ? map_ : (map_ == 0 ? 1 : 0);
+    const std::string& path = world_.mapPath[map];
+    if (::access(path.c_str(), F_OK) != 0) {
+        log_.Trace("    -> %s has no file", NameOf(path).c_str());
+        return;
+    }
+    const std::string mark = std::string(1, Letter(map)) + ":tool " + std::to_string(log_.syncs);
+    const std::string source = (std::filesystem::temp_directory_path() /
+                                ("zelvane-torture-" + std::to_string(::getpid()) + ".opml")).string();
+    testing::WriteBytes(source, "<?xml version=\"1.0\"?><opml version=\"2.0\"><head><title>t</title></head><body>"
+                                "<outline text=\"" + mark + "\"/></body></opml>");
+    const std::string before = testing::ReadBytes(path);
+    const std::string data = world_.homeFolder + "/data";
+    const pid_t tool = ::fork();
+    if (tool == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        ::execl(ZELVANE_MAP_TOOL, "zelvane-map", "import", source.c_str(), "--format", "opml", "--into",
+                path.c_str(), "--under", "1", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(tool, &status, 0);
+    ::unlink(source.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        log_.Trace("    -> the map tool wrote nothing (exit %d)", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        return;
+    }
+    const std::string after = testing::ReadBytes(path);
+    if (log_.syncs < kMaxSyncs)
+        log_.sync[log_.syncs++] = {log_.seq++, map, log_.nowMs, ContentHash(after), ContentHash(before), false};
+    log_.Trace("    -> the map tool imported \"%s\" into %s", mark.c_str(), NameOf(path).c_str());
+}
+
 void Driver::ArmSyncDuringSave(const Step& step) {
     const int map = HasMap() ? map_ : 0;
     ArmSaveMoment({world_.mapsFolder, false, [this, step, map] {
@@ -231,7 +281,7 @@ bool Driver::Run(const Step& step) {
             break;
         case Act::Wait: Wait(step.a, false); break;
         case Act::WaitSlowSave: Wait(4000, true); break;
-        case Act::Sync: Sync(step, !HasMap() ? 0 : step.b % 4 == 0 ? 1 - map_ : map_); break;
+        case Act::Sync: Sync(step, SyncedMap(step.b)); break;
         case Act::SyncDuringSave: ArmSyncDuringSave(step); break;
         case Act::Switch:
             FinishSave();
@@ -257,6 +307,16 @@ bool Driver::Run(const Step& step) {
             Changed();
             break;
         case Act::DialogCancel: dialog_.open = false; break;
+        case Act::New:
+            FinishSave();
+            SyncClock();
+            New(step.b);
+            LogOp();
+            break;
+        case Act::MapTool:
+            FinishSave();
+            RunMapTool(step);
+            break;
         case Act::FaultOn: Fault(step, true); break;
         case Act::FaultOff: Fault(step, false); break;
         case Act::Close:

@@ -44,6 +44,10 @@ protected:
     // The attribute dialog's OK reaches the map it was opened on, or no map.
     virtual bool DialogReaches(std::uint64_t openedOn) const = 0;
     virtual std::uint64_t MapIdentity() const = 0;
+    // New: map C after leaving the open map, with the window's questions
+    // answered by `answer`. Only where the program is modelled with it.
+    virtual void New(int /*answer*/) { log_.Trace("    -> (not modelled here)"); }
+    virtual bool IsNewMap() const { return false; }  // no file of its own yet
 
     // ---- For the subclasses.
     bool HasMap() const { return map_ >= 0; }
@@ -73,6 +77,8 @@ private:
     void Changed();
     void Wait(int ms, bool slowSave);
     void Sync(const Step& step, int map, bool duringSave = false);
+    int SyncedMap(int pick) const;
+    void RunMapTool(const Step& step);
     void ArmSyncDuringSave(const Step& step);
     void EndSession(SessionEnd end);
     void Fault(const Step& step, bool on);

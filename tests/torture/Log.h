@@ -35,6 +35,7 @@ struct OpRecord {
     int branch;
     std::int64_t atMs;
     std::uint64_t hash;
+    bool inCopy;  // the map had no file of its own (made by New): it lived in its recovery copy
 };
 
 // A stretch of editing of one map, from its load to the moment it is left.

@@ -15,7 +15,8 @@ constexpr Weighted kMiddle[] = {
     {Act::Look, 3},       {Act::Wait, 20},        {Act::WaitSlowSave, 3},
     {Act::Sync, 5},       {Act::SyncDuringSave, 3}, {Act::Switch, 4},
     {Act::DialogOpen, 2}, {Act::DialogOk, 2},     {Act::DialogCancel, 1},
-    {Act::FaultOn, 3},    {Act::FaultOff, 4},
+    {Act::FaultOn, 3},    {Act::FaultOff, 4},     {Act::New, 2},
+    {Act::MapTool, 3},
 };
 constexpr Act kEnds[] = {Act::Close, Act::Term, Act::Hup, Act::Kill, Act::KillDuringSave};
 
@@ -40,6 +41,7 @@ Step MakeStep(Act act, std::mt19937_64& random) {
         case Act::Switch: step.a %= 2; break;
         case Act::FaultOn: step.a %= 2; step.b %= 2; break;
         case Act::FaultOff: step.a %= 2; break;
+        case Act::MapTool: step.a %= 2; break;
         default: break;
     }
     return step;
@@ -100,6 +102,10 @@ std::string Describe(const Step& s) {
         case Act::DialogCancel: return "Cancel in the attribute dialog";
         case Act::FaultOn: std::snprintf(text, sizeof text, "%s turns %s", kDisks[s.a], kFaults[s.b]); break;
         case Act::FaultOff: std::snprintf(text, sizeof text, "%s works again", kDisks[s.a]); break;
+        case Act::New: std::snprintf(text, sizeof text, "new map C (answer pick %d)", s.b); break;
+        case Act::MapTool:
+            std::snprintf(text, sizeof text, "zelvane-map imports into %s", s.a ? "another map" : "the open map");
+            break;
         case Act::Close: std::snprintf(text, sizeof text, "close the window (answer pick %d)", s.b); break;
         case Act::Term: return "SIGTERM";
         case Act::Hup: return "SIGHUP";

@@ -26,6 +26,8 @@ enum class Act {
     DialogCancel,
     FaultOn,         // a: Disk, b: FaultKind
     FaultOff,        // a: Disk
+    New,             // a new map C, after leaving the open map; b: answer to a question
+    MapTool,         // zelvane-map imports into a map the window may hold; a: 0 the open map, 1 another
     // How the session ends (always the last step):
     Close,           // b: answer to a question
     Term,

@@ -80,6 +80,7 @@ std::vector<std::string> PlayAndCheck(const Script& script, Log& log, Program pr
     World world{disks.Folder(Disk::Maps), disks.Folder(Disk::Home), {}};
     world.mapPath[0] = world.mapsFolder + "/A.zelv";
     world.mapPath[1] = world.mapsFolder + "/" + (script.longName ? "B" + std::string(245, 'b') : "B") + ".zelv";
+    world.mapPath[2] = world.mapsFolder + "/C.zelv";
     const std::vector<std::uint64_t> initial{WriteInitialMap(world.mapPath[0], 0),
                                              WriteInitialMap(world.mapPath[1], 1)};
     log.currentMap = 0;
@@ -173,12 +174,12 @@ RunResult RunSeed(std::uint64_t seed, Program program) {
     return result;
 }
 
-std::string Report(const RunResult& result) {
+std::string Report(const RunResult& result, bool withSteps) {
     std::string text = "seed " + std::to_string(result.seed) + ": " +
                        (result.findings.empty() ? "held" : std::to_string(result.findings.size()) + " finding(s)") +
                        (result.mounted ? "" : " (disks not mounted: faults made by failing writes)") + "\n";
     for (const std::string& finding : result.findings) text += "  FINDING: " + finding + "\n";
-    if (result.findings.empty()) return text;
+    if (result.findings.empty() && !withSteps) return text;
     text += "  steps:\n";
     for (const std::string& line : result.trace) text += "    " + line + "\n";
     return text;

@@ -24,6 +24,7 @@ enum class Program { Document, Window };
 RunResult RunSeed(std::uint64_t seed, Program program = Program::Document);
 
 // The findings, then the trace: what a developer needs to see the fault.
-std::string Report(const RunResult& result);
+// `withSteps`: the steps also when everything held.
+std::string Report(const RunResult& result, bool withSteps = false);
 
 }  // namespace zelvane::torture

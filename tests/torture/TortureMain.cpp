@@ -4,6 +4,7 @@
 //                         plays random seeds until S seconds have passed; prints the
 //                         report of each failing seed
 //   --driver window       the window's code before the document class (default: the document)
+//   --steps               the steps of every seed played, not only of failing ones
 //   --record FILE         adds every failing seed to the seeds file, marked with its kinds of fault
 //   --record-new FILE     only seeds showing a kind of fault fewer than kPerKind seeds
 //                         of the file show (while known faults wait to be mended,
@@ -28,7 +29,17 @@ int main(int argc, char** argv) {
     bool onlyNew = false;
     Program program = Program::Document;
     constexpr int kPerKind = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool steps = false;
+    for (int i = 1; i < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--steps")) {
+            steps = true;
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "option %s needs a value\n", argv[i]);
+            return 2;
+        }
         if (!std::strcmp(argv[i], "--seed")) {
             seeds.push_back(std::strtoull(argv[i + 1], nullptr, 10));
         } else if (!std::strcmp(argv[i], "--driver")) {
@@ -61,7 +72,7 @@ int main(int argc, char** argv) {
             }
             if (!record.empty() && worth) AppendSeed(record, seed, result.tags, result.findings.front());
         }
-        if (always || !result.findings.empty()) std::fputs(Report(result).c_str(), stdout);
+        if (always || !result.findings.empty()) std::fputs(Report(result, steps).c_str(), stdout);
         std::fflush(stdout);
     };
     for (std::uint64_t seed : seeds) play(seed, true);

@@ -171,7 +171,7 @@ int MergeMaps(const std::string& baseFile, const std::string& oursFile, const st
     MergeOptions options;
     options.takeTheirs.insert(takeTheirs.begin(), takeTheirs.end());
     const MergeResult r = Merge(*base, *ours, *theirs, options);
-    SaveMap(*r.map, out);
+    SaveNew(*r.map, out);  // checked: what is at `out` is kept first
     const TNodes& merged = *r.map;
     if (asJson) {
         json conflicts = json::array(), kept = json::array(), removed = json::array();
