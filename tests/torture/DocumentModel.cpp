@@ -43,6 +43,11 @@ void DocumentModel::TellMerges() {
                    kResults[int(o.result)], o.changes, int(o.conflicts.size()),
                    o.saveError.empty() ? "" : "; not saved: ", o.saveError.c_str());
         if (o.result == ArrivalResult::KeptBeside) Told("the map went beside its file", o.besidePath);
+        if (o.result == ArrivalResult::Reloaded && doc_.HasMap()) {
+            // The other version became the open map: what follows grows from it.
+            EndBranch(BranchEnd::Left);
+            Loaded(map_, "reloaded");
+        }
     }
     LogOp();
 }
