@@ -23,6 +23,16 @@ namespace {
 
 constexpr std::size_t kMaxVersionBytes = 1u << 30;
 constexpr const char* kMergeLabel = "合并其他位置的更改";
+
+// Another program's version; what made it unreadable goes to `failure`.
+std::string ReadVersion(const std::string& path, std::string& failure) {
+    try {
+        return ReadRegularFile(path, kMaxVersionBytes);
+    } catch (const std::exception& e) {
+        failure = e.what();
+        return {};
+    }
+}
 constexpr const char* kLoadLabel = "载入其他位置的更改";
 
 std::time_t ModifiedTime(const KnownFile& file) {
@@ -98,13 +108,8 @@ std::optional<Arrival> MapDocument::LookAtDisk() {
     if (version != DiskVersion::Changed) return std::nullopt;
     const std::string path = known_.path;
     const FileStamp before = StampOf(path);
-    std::string bytes;
     std::string failure;
-    try {
-        bytes = ReadRegularFile(path, kMaxVersionBytes);
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
+    std::string bytes = ReadVersion(path, failure);
     const FileStamp after = StampOf(path);
     Arrival a = Examine(path, std::move(bytes), {path, after, 0}, false);
     a.read.hash = ContentHash(a.bytes);
@@ -129,13 +134,8 @@ std::vector<Arrival> MapDocument::LookForConflictFiles() {
     for (const ConflictFile& file : FindConflictFiles(listing, map.filename().string())) {
         const std::string path = (map.parent_path() / file.name).string();
         if (!fs::is_regular_file(path, ec)) continue;
-        std::string bytes;
         std::string failure;
-        try {
-            bytes = ReadRegularFile(path, kMaxVersionBytes);
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
+        std::string bytes = ReadVersion(path, failure);
         Arrival a = Examine(path, std::move(bytes), {path, StampOf(path), 0}, true);
         a.read.hash = ContentHash(a.bytes);
         a.source = file.source;
