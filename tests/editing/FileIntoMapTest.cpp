@@ -11,6 +11,7 @@
 #include "platform/QtText.h"
 #include "shell/AppSetup.h"
 #include "tests/editing/EditFixture.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -249,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FileIntoMapTest)
+ZELVANE_QTEST(FileIntoMapTest)
 #include "FileIntoMapTest.moc"

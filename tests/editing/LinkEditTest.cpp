@@ -10,6 +10,7 @@
 #include "store/LinkList.h"
 #include "tests/editing/EditFixture.h"
 #include "view/Layout.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -294,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LinkEditTest)
+ZELVANE_QTEST(LinkEditTest)
 #include "LinkEditTest.moc"

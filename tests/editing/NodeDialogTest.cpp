@@ -8,6 +8,7 @@
 #include "dialogs/NodeTime.h"
 #include "shell/AppSetup.h"
 #include "tests/editing/EditFixture.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -288,5 +289,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NodeDialogTest)
+ZELVANE_QTEST(NodeDialogTest)
 #include "NodeDialogTest.moc"

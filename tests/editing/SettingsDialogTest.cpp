@@ -14,6 +14,7 @@
 #include "shell/TrayIcon.h"
 #include "tests/editing/EditFixture.h"
 #include "tests/editing/StandInHost.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -229,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SettingsDialogTest)
+ZELVANE_QTEST(SettingsDialogTest)
 #include "SettingsDialogTest.moc"

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "shell/AfterFirstPaint.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 
@@ -46,5 +47,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AfterFirstPaintTest)
+ZELVANE_QTEST(AfterFirstPaintTest)
 #include "AfterFirstPaintTest.moc"

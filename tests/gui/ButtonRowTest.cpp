@@ -10,6 +10,7 @@
 
 #include "shell/ButtonRow.h"
 #include "shell/TopBarLayout.h"
+#include "tests/support/QtTestRunner.h"
 
 namespace zelvane {
 namespace {
@@ -122,5 +123,5 @@ private slots:
 
 }  // namespace zelvane
 
-QTEST_MAIN(zelvane::ButtonRowTest)
+ZELVANE_QTEST(zelvane::ButtonRowTest)
 #include "ButtonRowTest.moc"

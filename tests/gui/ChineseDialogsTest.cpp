@@ -23,6 +23,7 @@
 #include "store/OpenRegular.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -195,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ChineseDialogsTest)
+ZELVANE_QTEST(ChineseDialogsTest)
 #include "ChineseDialogsTest.moc"

@@ -12,6 +12,7 @@
 #include "shell/AppSetup.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -446,5 +447,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DocumentsTest)
+ZELVANE_QTEST(DocumentsTest)
 #include "DocumentsTest.moc"

@@ -3,6 +3,7 @@
 
 #include "platform/QtText.h"
 #include "shell/ElidedLabel.h"
+#include "tests/support/QtTestRunner.h"
 
 namespace zelvane {
 
@@ -53,5 +54,5 @@ private slots:
 
 }  // namespace zelvane
 
-QTEST_MAIN(zelvane::ElidedLabelTest)
+ZELVANE_QTEST(zelvane::ElidedLabelTest)
 #include "ElidedLabelTest.moc"

@@ -20,6 +20,7 @@
 #include "tests/editing/StandInHost.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -444,5 +445,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ExchangeWindowTest)
+ZELVANE_QTEST(ExchangeWindowTest)
 #include "ExchangeWindowTest.moc"

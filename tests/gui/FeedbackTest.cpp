@@ -14,6 +14,7 @@
 #include "shell/ElidedLabel.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -162,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FeedbackTest)
+ZELVANE_QTEST(FeedbackTest)
 #include "FeedbackTest.moc"

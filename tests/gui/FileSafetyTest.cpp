@@ -13,6 +13,7 @@
 #include "store/BackupStore.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -230,5 +231,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FileSafetyTest)
+ZELVANE_QTEST(FileSafetyTest)
 #include "FileSafetyTest.moc"

@@ -7,6 +7,7 @@
 #include "shell/AppSetup.h"
 #include "shell/FindListControl.h"
 #include "tests/gui/KeyRig.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -163,5 +164,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FindListWindowTest)
+ZELVANE_QTEST(FindListWindowTest)
 #include "FindListWindowTest.moc"

@@ -19,6 +19,7 @@
 #include "tests/gui/KeyRig.h"
 #include "view/Layout.h"
 #include "view/Navigation.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -256,5 +257,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GridAccessibleTest)
+ZELVANE_QTEST(GridAccessibleTest)
 #include "GridAccessibleTest.moc"

@@ -10,6 +10,7 @@
 #include "shell/FindListControl.h"
 #include "shell/TrayIcon.h"
 #include "tests/gui/KeyRig.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -360,5 +361,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GridKeysTest)
+ZELVANE_QTEST(GridKeysTest)
 #include "GridKeysTest.moc"

@@ -15,6 +15,7 @@
 #include "tests/support/MapBuilder.h"
 #include "view/Layout.h"
 #include "view/Navigation.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -251,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GridPaintTest)
+ZELVANE_QTEST(GridPaintTest)
 #include "GridPaintTest.moc"

@@ -13,6 +13,7 @@
 #include "shell/InstanceCommands.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -115,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InstanceCommandsTest)
+ZELVANE_QTEST(InstanceCommandsTest)
 #include "InstanceCommandsTest.moc"

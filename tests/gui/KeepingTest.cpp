@@ -16,6 +16,7 @@
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -448,5 +449,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeepingTest)
+ZELVANE_QTEST(KeepingTest)
 #include "KeepingTest.moc"

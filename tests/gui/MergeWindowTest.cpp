@@ -11,6 +11,7 @@
 #include "shell/AppSetup.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -204,5 +205,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MergeWindowTest)
+ZELVANE_QTEST(MergeWindowTest)
 #include "MergeWindowTest.moc"

@@ -9,6 +9,7 @@
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
 #include "view/Navigation.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -215,5 +216,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PointerTest)
+ZELVANE_QTEST(PointerTest)
 #include "PointerTest.moc"

@@ -16,6 +16,7 @@
 #include "help/HelpWindow.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScaleGeometryTest)
+ZELVANE_QTEST(ScaleGeometryTest)
 #include "ScaleGeometryTest.moc"

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "shell/TopBarLayout.h"
+#include "tests/support/QtTestRunner.h"
 
 namespace zelvane {
 
@@ -35,5 +36,5 @@ private slots:
 
 }  // namespace zelvane
 
-QTEST_MAIN(zelvane::TopBarLayoutTest)
+ZELVANE_QTEST(zelvane::TopBarLayoutTest)
 #include "TopBarLayoutTest.moc"

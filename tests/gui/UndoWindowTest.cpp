@@ -7,6 +7,7 @@
 #include "shell/AppSetup.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -95,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(UndoWindowTest)
+ZELVANE_QTEST(UndoWindowTest)
 #include "UndoWindowTest.moc"

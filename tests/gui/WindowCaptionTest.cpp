@@ -4,6 +4,7 @@
 #include "settings/RunPaths.h"
 #include "shell/AppSetup.h"
 #include "tests/gui/GuiFixture.h"
+#include "tests/support/QtTestRunner.h"
 
 using namespace zelvane;
 using namespace zelvane::testing;
@@ -43,5 +44,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowCaptionTest)
+ZELVANE_QTEST(WindowCaptionTest)
 #include "WindowCaptionTest.moc"
