@@ -10,6 +10,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
+# Debian's programs first: the tests are written against them, and a version
+# manager's shims (a `python3` that is a shell script) cost tens of
+# milliseconds a call and may lack the system's modules (python3-dbus, -gi).
+export PATH="/usr/sbin:/usr/bin:/sbin:/bin:$PATH"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
