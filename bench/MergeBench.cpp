@@ -59,6 +59,34 @@ void BM_MergeFullMaps(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeFullMaps)->Arg(0)->Arg(1)->ArgNames({"compacted"})->Unit(benchmark::kMillisecond);
 
+// The worst shape for matching: 1023 nodes alike in every field ("New
+// Folder", no time) in one long chain, so that only links tell them apart
+// and each found node lets only the next one be found; theirs compacted.
+void BM_MergeAlikeChain(benchmark::State& state) {
+    Versions v;
+    v.base = MakeEmptyMap();
+    v.base->Count = kMaxNodes;
+    v.base->Root = 1;
+    testing::RecordingNotifier quiet;
+    for (Word i = 1; i <= kMaxNodes; ++i) v.base->Items[i].Name = "New Folder";
+    for (Word i = 2; i <= kMaxNodes; ++i) AddLink(*v.base, Word(i - 1), i, quiet);
+    v.ours = MakeEmptyMap();
+    *v.ours = *v.base;
+    v.ours->Items[500].Note = "ours";
+    v.theirs = MakeEmptyMap();
+    *v.theirs = *v.base;
+    // Node 30 taken out of the chain: compaction moves the last node into its slot.
+    RemoveFromList(v.theirs->Items[29].SonList(), 1);
+    RemoveFromList(v.theirs->Items[30].FatherList(), 1);
+    RemoveFromList(v.theirs->Items[30].SonList(), 1);
+    RemoveFromList(v.theirs->Items[31].FatherList(), 1);
+    AddLink(*v.theirs, 29, 31, quiet);
+    Compact(*v.theirs);
+    for (auto _ : state) benchmark::DoNotOptimize(Merge(*v.base, *v.ours, *v.theirs).map->Count);
+    state.counters["theirsNodes"] = v.theirs->Count;
+}
+BENCHMARK(BM_MergeAlikeChain)->Unit(benchmark::kMillisecond);
+
 void BM_MergeTwoWay(benchmark::State& state) {
     const Versions v = EditedApart(false);
     for (auto _ : state) benchmark::DoNotOptimize(MergeTwoWay(*v.ours, *v.theirs).map->Count);
