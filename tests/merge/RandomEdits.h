@@ -150,22 +150,18 @@ private:
     }
 
     // The attribute dialog: some fields, and the time of the change. A
-    // folder renamed, or a node given another name and file at once, keeps
-    // nothing of what it was: that is done only where its links can still
-    // tell it (and its links are left alone after). Otherwise a node keeps
-    // its name or its attachment, so that it can be recognised after
-    // compaction moved it, and a folder stays a folder.
+    // folder renamed, or a node pointed at another file under another name,
+    // keeps nothing of what it was. Otherwise a node keeps its name or its
+    // file, and a folder stays a folder.
     void EditAttributes() {
         const Word n = AnyNode();
         const int id = ids_[n];
         TNode node = map_.Items[n];
         const std::string variant = std::to_string(1 + rng_() % 2);
-        bool& renamed = touched_[id].first;
-        bool& moved = touched_[id].second;
+        auto [renamed, moved] = touched_[id];
         bool changed = false;
         const int how = int(rng_() % 8);
         if (how == 0 && !node.Attach.empty()) {
-            // Pointed at another file: every text changes.
             node.Name = "rewritten" + std::to_string(id) + "-" + variant;
             node.Attach = "/other/" + std::to_string(id) + "-" + variant;
             if (!node.Param.empty()) node.Param = "-q" + variant;
@@ -187,19 +183,31 @@ private:
         if (rng_() % 6 == 0) node.IsUrl = !node.IsUrl, changed = true;
         if (!changed) return;
         node.Time = Now();
-        // Moved by compaction: not made like the node whose slot it took, nor
-        // a new node like one compaction dropped.
-        auto before = start_.find(startIds_[n]);
-        if (startIds_[n] != id && before != start_.end() && KeepsSomething(before->second, node)) return;
+        if (!StillTellable(n, node)) return;
         auto was = start_.find(id);
-        if (was != start_.end() && startIds_[n] != id && !KeepsSomething(was->second, node, false))
-            return;
-        if (LikeDropped(node, id, dropped_)) return;
-        if (was != start_.end() && !KeepsSomething(was->second, node)) {
-            if (!wiped_.count(id) && !KnownByPlace(n)) return;  // nothing would tell it
-            wiped_.insert(id);
-        }
+        if (was != start_.end() && !KeepsSomething(was->second, node)) wiped_.insert(id);
+        touched_[id] = {renamed, moved};
         map_.Items[n] = std::move(node);
+    }
+
+    // Whether a file could still tell which node slot n is once it holds
+    // `node`. Edits that no file could tell from another story are not made:
+    // a node that compaction moved made like the one whose slot it took, or
+    // left with nothing of itself (away from its number only its name, file
+    // or time tell it); a node made like one compaction dropped; a node left
+    // with nothing of itself but its number and a place that changed.
+    bool StillTellable(Word n, const TNode& node) const {
+        const int id = ids_[n];
+        auto was = start_.find(id);
+        if (startIds_[n] != id) {
+            auto before = start_.find(startIds_[n]);
+            if (before != start_.end() && KeepsSomething(before->second, node)) return false;
+            if (was != start_.end() && !KeepsSomething(was->second, node, false)) return false;
+        }
+        if (LikeDropped(node, id, dropped_)) return false;
+        if (was != start_.end() && !KeepsSomething(was->second, node))
+            return wiped_.count(id) || KnownByPlace(n);  // its links are left alone after
+        return true;
     }
 
     // A new son or father: a folder through the dialog (names alike on both
