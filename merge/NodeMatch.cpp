@@ -166,16 +166,15 @@ private:
                         if (IsTwinOf(back[j], v)) ++shared[back[j]];
                 }
             }
-            for (auto [r, count] : shared) candidates.push_back({count * 2 + (r == v ? 1 : 0), v, r});
+            // A twin whose number still holds a node like it, or one
+            // standing where it stood, is that node.
+            for (auto [r, count] : shared) {
+                const bool held = r != v && r <= ver_.Count && !toRef_[r] &&
+                                  (ContentScore(ref_.Items[r], ver_.Items[r]) > 1 || SamePlace(r));
+                if (!held) candidates.push_back({count * 2 + (r == v ? 1 : 0), v, r});
+            }
         }
         Assign(candidates);
-    }
-
-    bool HasFoundNeighbour(const TNode& n) const {
-        for (const ListWords* list : {&n.Fathers, &n.Sons})
-            for (Word k = 1; k <= (*list)[0] && k < kListWords; ++k)
-                if ((*list)[k] <= ver_.Count && toRef_[(*list)[k]]) return true;
-        return false;
     }
 
     // The same name, one many nodes carry ("New Folder"): it says less than one of their own.
@@ -314,12 +313,13 @@ private:
                 seen.push_back(r);
                 int score = ContentScore(ref_.Items[r], n) + (r == v ? 1 : 0);
                 if (CommonName(ref_.Items[r], n)) score -= 2;
-                // At another number, without its file, linked to found nodes
-                // but to none of those the reference node was linked to: a
-                // name given again elsewhere.
+                // Standing where the free node of its own number stood, and
+                // sharing no link nor file with a node elsewhere: a name given
+                // again, not that node moved.
                 const TNode& rn = ref_.Items[r];
                 if (score >= least && r != v && (rn.Attach.empty() || rn.Attach != n.Attach) &&
-                    (rn.Fathers[0] > 0 || rn.Sons[0] > 0) && SharedLinks(v, r) == 0 && HasFoundNeighbour(n))
+                    v <= ref_.Count && !fromRef_[v] && v <= ver_.Count && SharedLinks(v, r) == 0 &&
+                    SamePlace(v))
                     score -= 3;
                 if (score >= least) take(r, score);
             }
@@ -360,8 +360,10 @@ private:
         for (Word v = 1; v <= ver_.Count; ++v)
             if (!toRef_[v] && !IsTwin(v))
                 ForEachLikeNode(v, seen, 3, [&](Word r, int score) {
-                    // Alike content (twins edited): the links say which.
-                    candidates.push_back({score * 32 + std::min(SharedLinks(v, r), 31), v, r});
+                    // Links the two share count as much as a note each: they
+                    // tell twins edited apart, and a node from one that took
+                    // its name.
+                    candidates.push_back({score + 2 * SharedLinks(v, r), v, r});
                 });
         Assign(candidates);
     }

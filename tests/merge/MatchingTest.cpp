@@ -23,11 +23,12 @@ using Strings = std::vector<std::string>;
 constexpr double kNow = 46400.25;  // the time the attribute dialog sets
 
 // Nodes 1..n: a name each, an attachment where given ("" for a folder), a
-// time of their own (0 where given as such), linked as listed.
+// time of their own (0 where given as such), linked as listed, notes where given.
 struct Shape {
     std::vector<std::pair<std::string, std::string>> nodes;  // name, attachment
     std::vector<std::pair<Word, Word>> links;
     std::vector<Word> noTime = {};
+    std::vector<std::pair<Word, std::string>> notes = {};
 };
 
 std::unique_ptr<TNodes> Build(const Shape& shape) {
@@ -41,6 +42,7 @@ std::unique_ptr<TNodes> Build(const Shape& shape) {
         n.Time = std::count(shape.noTime.begin(), shape.noTime.end(), i) ? 0 : 46000 + i;
     }
     for (auto [f, s] : shape.links) Link(*map, f, s);
+    for (const auto& [n, note] : shape.notes) map->Items[n].Note = note;
     return map;
 }
 
@@ -132,6 +134,50 @@ TEST(Matching, AfterACompaction) {
              ASSERT_NE(beside, 0);
              EXPECT_EQ(m.Items[beside].Note, "theirs' note");
          }},
+
+        {"a twin moved is not the twin that stayed at its number, renamed",
+         {{{"root", ""}, {"photos", ""}, {"a", ""}, {"d", ""}, {"x", ""}, {"photos", ""}},
+          {{1, 2}, {2, 3}, {1, 4}, {1, 5}, {1, 6}, {5, 6}}, {2, 6}},
+         [](TNodes& m) {
+             Edit(m, 2, [](TNode& x) { x.Name = "pictures"; });
+             Unlink(m, 5, 6);
+             Unlink(m, 1, 4);
+             ASSERT_EQ(Compact(m).newCount, 5);  // the second twin in slot 4
+         },
+         [](TNodes& m) { kNote(m, 6); },
+         {"root", "pictures", "a", "x", "photos"}, {"d"}, 0,
+         [](const TNodes& m) {
+             EXPECT_EQ(NoteOf(m, "photos"), "theirs' note");
+             EXPECT_EQ(testing::Names(m, m.Items[Named(m, "pictures")].Sons), Strings{"a"});
+         }},
+
+        {"a folder renamed, keeping its note, is not the new folder given its old name",
+         {{{"root", ""}, {"y", ""}, {"x", ""}, {"Projects", ""}, {"z", ""}},
+          {{3, 2}, {1, 3}, {3, 4}, {3, 5}}, {}, {{4, "mine"}}},
+         [](TNodes& m) {
+             Edit(m, 4, [](TNode& x) { x.Name = "Old projects"; });
+             Link(m, 1, 4);
+             AddSon(m, 1, "Projects", "", kNow + 2);
+             Unlink(m, 3, 2);
+             Unlink(m, 3, 5);
+             ASSERT_EQ(Compact(m).newCount, 4);  // the new folder in slot 2
+         },
+         [](TNodes& m) { Edit(m, 4, [](TNode& x) { x.Param = "-x"; }, kNow + 1); },
+         {"root", "Projects", "x", "Old projects"}, {"y", "z"}, 0,
+         [](const TNodes& m) { EXPECT_EQ(m.Items[Named(m, "Old projects")].Param, "-x"); }},
+
+        {"a node moved by compaction, found by its name though its file and place changed",
+         {{{"root", ""}, {"d", ""}, {"f", ""}, {"g", ""}, {"site", "/s"}}, {{1, 2}, {1, 3}, {1, 4}, {3, 5}}},
+         [](TNodes& m) {
+             Edit(m, 5, [](TNode& x) { x.Attach = "/t"; });
+             Unlink(m, 3, 5);
+             Link(m, 4, 5);
+             Unlink(m, 1, 2);
+             ASSERT_EQ(Compact(m).newCount, 4);  // site in slot 2
+         },
+         [](TNodes& m) { kNote(m, 5); },
+         {"root", "site", "f", "g"}, {"d"}, 0,
+         [](const TNodes& m) { EXPECT_EQ(NoteOf(m, "site"), "theirs' note"); }},
 
         {"a file placed in the slot of one dropped, neither with a time, is another file",
          {{{"root", ""}, {"a", "/a"}, {"f", ""}}, {{1, 2}, {1, 3}}, {2}},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "merge/NodeFields.h"
 #include "store/Compaction.h"
 #include "store/LinkList.h"
 #include "store/Links.h"
@@ -90,6 +91,9 @@ public:
         : map_(map), ids_(ids), rng_(seed), nextId_(firstNewId), now_(firstTime),
           compaction_(compaction), startIds_(ids) {
         for (Word s = 1; s <= map.Count; ++s) start_[ids[s]] = map.Items[s];
+        for (Word a = 1; a <= map.Count; ++a)
+            for (Word b = a + 1; b <= map.Count; ++b)
+                if (SameContent(map.Items[a], map.Items[b])) twins_.insert({ids[a], ids[b]});
     }
 
     void Run(int commands) {
@@ -233,7 +237,12 @@ private:
         }
     }
 
-    bool Fixed(Word n) const { return wiped_.count(ids_[n]) > 0; }
+    // Known only by its number and links (its links are left alone), or a
+    // twin that compaction moved (only its links tell it).
+    bool Fixed(Word n) const {
+        const int id = ids_[n];
+        return wiped_.count(id) > 0 || (twins_.count(id) > 0 && startIds_[n] != id);
+    }
 
     void UnlinkOne() {
         const Word f = AnyNode();
@@ -288,12 +297,18 @@ private:
                 --count;
             } else if (!marks[i]) {
                 // A node moved into the slot of one dropped that shares
-                // something with it is that node as far as a file can tell.
+                // something or a neighbour with it is that node as far as a
+                // file can tell.
                 auto dropped = start_.find(startIds_[i]);
                 auto was = start_.find(ids_[count]);
-                if (Fixed(count) ||
-                    (was != start_.end() && !KeepsSomething(was->second, map_.Items[count], false)) ||
-                    (dropped != start_.end() && KeepsSomething(dropped->second, map_.Items[count])))
+                const TNode& moving = map_.Items[count];
+                if (Fixed(count) || (was != start_.end() && !KeepsSomething(was->second, moving, false)))
+                    return;
+                if (twins_.count(ids_[count]) &&
+                    LinksToBase(moving, ids_, start_) != LinksToBase(was->second, startIds_, start_))
+                    return;
+                if (dropped != start_.end() &&
+                    (KeepsSomething(dropped->second, moving) || SharesNeighbour(dropped->second, moving)))
                     return;
                 ids[i] = ids[count];
                 --count, ++i;
@@ -312,6 +327,11 @@ private:
         ids_ = ids;
         dropped_ = std::move(dropped);
         compacted_ = true;
+    }
+
+    bool SharesNeighbour(const TNode& was, const TNode& now) const {
+        const auto before = LinksToBase(was, startIds_, start_), after = LinksToBase(now, ids_, start_);
+        return std::any_of(after.begin(), after.end(), [&](auto l) { return before.count(l) > 0; });
     }
 
     bool LikeDropped(const TNode& node, int id, const std::set<int>& dropped) const {
@@ -335,6 +355,7 @@ private:
     Identities startIds_;
     std::set<int> wiped_;    // nodes of the base known only by their number and links
     std::set<int> dropped_;  // nodes of the base compaction dropped
+    std::set<int> twins_;    // nodes of the base alike in every field to another
 };
 
 }  // namespace zelvane::testing
