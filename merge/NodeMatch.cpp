@@ -56,7 +56,7 @@ public:
         // Alike in every field to one node: that node.
         const Word common = std::min(ref_.Count, ver_.Count);
         for (Word i = 1; i <= common; ++i)
-            if (!twin_[i] && SameContent(ref_.Items[i], ver_.Items[i])) Pair(i, i);
+            if (!toRef_[i] && !twin_[i] && SameContent(ref_.Items[i], ver_.Items[i])) Pair(i, i);
         MatchExactContent(false);
         if (ver_.Count < ref_.Count) renumbered_ = true;
         // Twins too, at their numbers, where nothing moved.
