@@ -1,6 +1,8 @@
 // Merging two versions of a full map that were edited apart.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "merge/Merge.h"
 #include "tests/merge/RandomEdits.h"
 #include "tools/MapGenerator.h"
@@ -58,6 +60,66 @@ void BM_MergeFullMaps(benchmark::State& state) {
     state.counters["conflicts"] = double(conflicts);
 }
 BENCHMARK(BM_MergeFullMaps)->Arg(0)->Arg(1)->ArgNames({"compacted"})->Unit(benchmark::kMillisecond);
+
+// The worst shape for matching: 1023 nodes alike in every field ("New
+// Folder", no time) in one long chain, so that only links tell them apart
+// and each found node lets only the next one be found; theirs compacted.
+void BM_MergeAlikeChain(benchmark::State& state) {
+    Versions v;
+    v.base = MakeEmptyMap();
+    v.base->Count = kMaxNodes;
+    v.base->Root = 1;
+    testing::RecordingNotifier quiet;
+    for (Word i = 1; i <= kMaxNodes; ++i) v.base->Items[i].Name = "New Folder";
+    for (Word i = 2; i <= kMaxNodes; ++i) AddLink(*v.base, Word(i - 1), i, quiet);
+    v.ours = MakeEmptyMap();
+    *v.ours = *v.base;
+    v.ours->Items[500].Note = "ours";
+    v.theirs = MakeEmptyMap();
+    *v.theirs = *v.base;
+    // Node 30 taken out of the chain: compaction moves the last node into its slot.
+    RemoveFromList(v.theirs->Items[29].SonList(), 1);
+    RemoveFromList(v.theirs->Items[30].FatherList(), 1);
+    RemoveFromList(v.theirs->Items[30].SonList(), 1);
+    RemoveFromList(v.theirs->Items[31].FatherList(), 1);
+    AddLink(*v.theirs, 29, 31, quiet);
+    Compact(*v.theirs);
+    for (auto _ : state) benchmark::DoNotOptimize(Merge(*v.base, *v.ours, *v.theirs).map->Count);
+    state.counters["theirsNodes"] = v.theirs->Count;
+}
+BENCHMARK(BM_MergeAlikeChain)->Unit(benchmark::kMillisecond);
+
+// Every node of a chain renamed on one side, which compacted too: only
+// numbers and links are left to match by, and each node found lets only the
+// next one be found.
+void BM_MergeChainAllRenamed(benchmark::State& state) {
+    Versions v;
+    v.base = MakeEmptyMap();
+    v.base->Count = kMaxNodes;
+    v.base->Root = 1;
+    testing::RecordingNotifier quiet;
+    for (Word i = 1; i <= kMaxNodes; ++i) v.base->Items[i].Name = "n" + std::to_string(i);
+    // 1 -> 1022 -> 1021 -> ... -> 2, and 1023 linked to nothing.
+    AddLink(*v.base, 1, kMaxNodes - 1, quiet);
+    for (Word i = 2; i < kMaxNodes - 1; ++i) AddLink(*v.base, Word(i + 1), i, quiet);
+    v.ours = MakeEmptyMap();
+    *v.ours = *v.base;
+    v.theirs = MakeEmptyMap();
+    *v.theirs = *v.base;
+    for (Word i = 2; i <= kMaxNodes; ++i) {
+        v.theirs->Items[i].Name = "renamed " + std::to_string(i);
+        v.theirs->Items[i].Time = 46000 + i;
+    }
+    Compact(*v.theirs);  // drops 1023
+    std::size_t matched = 0;
+    for (auto _ : state) {
+        const MergeResult r = Merge(*v.base, *v.ours, *v.theirs);
+        matched = std::count_if(r.origin.begin(), r.origin.end(),
+                                [](const NodeOrigin& o) { return o.base && o.theirs; });
+    }
+    state.counters["matched"] = double(matched);
+}
+BENCHMARK(BM_MergeChainAllRenamed)->Unit(benchmark::kMillisecond);
 
 void BM_MergeTwoWay(benchmark::State& state) {
     const Versions v = EditedApart(false);

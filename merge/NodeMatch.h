@@ -1,7 +1,8 @@
 // Which node of one version of a map is which node of another. The file gives
 // nodes no identity and numbers shift (new nodes on two machines take the same
 // numbers, compaction renumbers), so nodes are matched by number where the
-// content still fits, then by content, then by their links.
+// content still fits or the node stands where it stood, then by content, then
+// by their links; nodes alike in every field by their links.
 #pragma once
 
 #include <vector>
@@ -11,10 +12,10 @@
 namespace zelvane {
 
 struct MatchOptions {
-    // The version descends from the reference: where nothing shows that it was
-    // renumbered, a node keeps its number even when every field changed.
-    // Off for two versions of unknown descent: numbers then count only where
-    // the content fits.
+    // The version descends from the reference: a node keeps its number even
+    // when every field changed, where it is linked as it was, and node 1 is
+    // node 1. Off for two versions of unknown descent: numbers then count
+    // only where the content fits.
     bool trustNumbers = true;
 };
 

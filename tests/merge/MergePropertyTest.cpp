@@ -6,6 +6,8 @@
 #include <bit>
 #include <map>
 #include <set>
+#include <string>
+#include <tuple>
 
 #include "merge/Merge.h"
 #include "tests/merge/MergeSupport.h"
@@ -40,6 +42,18 @@ struct Version {
         for (Word k = 1; k <= words[0]; ++k) list.push_back(ids[words[k]]);
         return list;
     }
+    // The node as a failure message tells it: fields and neighbours' identities.
+    std::string Describe(int id) const {
+        const TNode* n = Node(id);
+        if (!n) return "-";
+        std::string text = "slot " + std::to_string(slotOf.at(id)) + " '" + n->Name + "' '" +
+                           n->Attach + "' note '" + n->Note + "' time " + std::to_string(n->Time);
+        for (bool sons : {false, true}) {
+            text += sons ? " sons" : " fathers";
+            for (int other : List(id, sons)) text += " " + std::to_string(other);
+        }
+        return text;
+    }
     std::set<std::pair<int, int>> LinksOf(int id) const {
         std::set<std::pair<int, int>> out;
         for (auto l : links)
@@ -63,9 +77,38 @@ void CheckMerge(const Version& base, const Version& ours, const Version& theirs,
         if (o.theirs) claims.insert(theirs.ids[o.theirs]);
         ASSERT_EQ(claims.size(), 1u) << "slot " << s << " joins different nodes: base " << o.base
                                      << " ours " << o.ours << " (" << ours.ids[o.ours] << ") theirs "
-                                     << o.theirs << " (" << theirs.ids[o.theirs] << ")";
-        mergedIds[s] = *claims.begin();
+                                     << o.theirs << " (" << theirs.ids[o.theirs] << ")" << [&] {
+                                         std::string text;
+                                         for (int id : claims)
+                                             text += "\n " + std::to_string(id) + " base: " + base.Describe(id) +
+                                                     "\n  ours: " + ours.Describe(id) +
+                                                     "\n  theirs: " + theirs.Describe(id);
+                                         return text;
+                                     }();
+        const int id = *claims.begin();
+        mergedIds[s] = id;
+        // Taken from every version that has it: not made anew beside itself.
+        for (auto [v, at, name] : {std::tuple{&base, o.base, "base"}, std::tuple{&ours, o.ours, "ours"},
+                                   std::tuple{&theirs, o.theirs, "theirs"}})
+            if (v->slotOf.count(id)) {
+                EXPECT_EQ(at, v->slotOf.at(id))
+                    << "node " << id << " (slot " << s << ") is not " << name << "' slot "
+                    << v->slotOf.at(id) << "\n base: " << base.Describe(id)
+                    << "\n ours: " << ours.Describe(id) << "\n theirs: " << theirs.Describe(id)
+                    << "\n neighbours in " << name << ":" << [&] {
+                           std::string text;
+                           for (bool sons : {false, true})
+                               for (int other : v->List(id, sons))
+                                   text += "\n  " + std::to_string(other) + " base: " + base.Describe(other) +
+                                           "\n   there: " + v->Describe(other);
+                           return text;
+                       }();
+            }
     }
+    std::vector<int> sorted(mergedIds.begin() + 1, mergedIds.end());
+    std::sort(sorted.begin(), sorted.end());
+    const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+    EXPECT_EQ(twice, sorted.end()) << "node " << *twice << " is in the merged map twice";
     const Version out(merged, [&] {
         Identities ids(kSlotCount, 0);
         std::copy(mergedIds.begin(), mergedIds.end(), ids.begin());
@@ -94,6 +137,9 @@ void CheckMerge(const Version& base, const Version& ours, const Version& theirs,
         });
         EXPECT_TRUE(reported) << "node " << id << " left out without a word";
     }
+    for (const RemovedNode& gone : r.removed)
+        EXPECT_FALSE(mergedNodes.count(base.ids[gone.origin.base]))
+            << "node " << base.ids[gone.origin.base] << " said to be removed but kept";
 
     // Fields: every change of one side arrives; changes on both sides are conflicts.
     std::set<std::pair<int, NodeField>> expectedConflicts, reportedConflicts;
