@@ -154,18 +154,9 @@ private:
             if (toRef_[v]) continue;
             shared.clear();
             if (byNumber && IsTwinOf(v, v)) shared[v] = 0;
-            const TNode& n = ver_.Items[v];
-            for (bool sons : {false, true}) {
-                const ListWords& list = sons ? n.Sons : n.Fathers;
-                for (Word k = 1; k <= list[0] && k < kListWords; ++k) {
-                    const Word other = list[k];
-                    if (other == 0 || other > ver_.Count || !toRef_[other]) continue;
-                    const TNode& refOther = ref_.Items[toRef_[other]];
-                    const ListWords& back = sons ? refOther.Fathers : refOther.Sons;
-                    for (Word j = 1; j <= back[0] && j < kListWords; ++j)
-                        if (IsTwinOf(back[j], v)) ++shared[back[j]];
-                }
-            }
+            ForEachBesideMatchedNeighbours(v, [&](Word r) {
+                if (IsTwinOf(r, v)) ++shared[r];
+            });
             // A twin whose number still holds a node like it, or one
             // standing where it stood, is that node.
             for (auto [r, count] : shared) {
@@ -175,6 +166,24 @@ private:
             }
         }
         Assign(candidates);
+    }
+
+    // Calls visit(r) for every reference node that stands beside a matched
+    // neighbour of version node v as v stands beside it: the sons of its
+    // matched fathers' counterparts and the fathers of its matched sons'.
+    template <class Visit>
+    void ForEachBesideMatchedNeighbours(Word v, Visit visit) const {
+        const TNode& n = ver_.Items[v];
+        for (bool sons : {false, true}) {
+            const ListWords& list = sons ? n.Sons : n.Fathers;
+            for (Word k = 1; k <= list[0] && k < kListWords; ++k) {
+                const Word other = list[k];
+                if (other == 0 || other > ver_.Count || !toRef_[other]) continue;
+                const TNode& refOther = ref_.Items[toRef_[other]];
+                const ListWords& back = sons ? refOther.Fathers : refOther.Sons;
+                for (Word j = 1; j <= back[0] && j < kListWords; ++j) visit(back[j]);
+            }
+        }
     }
 
     // The same name, one many nodes carry ("New Folder"): it says less than one of their own.
@@ -378,20 +387,9 @@ private:
             if (toRef_[v]) continue;
             shared.clear();
             const TNode& n = ver_.Items[v];
-            for (bool sons : {false, true}) {
-                const ListWords& list = sons ? n.Sons : n.Fathers;
-                for (Word k = 1; k <= list[0] && k < kListWords; ++k) {
-                    const Word other = list[k];
-                    if (other == 0 || other > ver_.Count || !toRef_[other]) continue;
-                    // The matched neighbour's list on the opposite side holds the candidates.
-                    const TNode& refOther = ref_.Items[toRef_[other]];
-                    const ListWords& back = sons ? refOther.Fathers : refOther.Sons;
-                    for (Word j = 1; j <= back[0] && j < kListWords; ++j) {
-                        const Word r = back[j];
-                        if (r >= 1 && r <= ref_.Count && !fromRef_[r]) ++shared[r];
-                    }
-                }
-            }
+            ForEachBesideMatchedNeighbours(v, [&](Word r) {
+                if (r >= 1 && r <= ref_.Count && !fromRef_[r]) ++shared[r];
+            });
             // Links first; then content, where a name many nodes carry counts
             // least, and its number where it stands where the node of that
             // number stood: more than such a name, less than a note of its own.
