@@ -35,11 +35,6 @@ std::function<void(QDialog&)> TypeName(const QString& name) {
 }
 
 // Root 1 with sons 2 and 3, saved as m.zelv and remembered in the settings.
-void PrepareMap(const WorkDir& dir) {
-    SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), dir.Native("m.zelv"));
-    dir.WriteIni("[常规]\n打开文件=m.zelv\n");
-}
-
 Settings ExitSettings(const WorkDir& dir) {
     Settings s;
     LoadSettings(s, dir.Native("zelvane.ini"));

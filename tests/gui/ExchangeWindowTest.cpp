@@ -28,9 +28,8 @@ using namespace zelvane::testing;
 namespace {
 
 // Root 1 "N1" with sons 2, 3 and 4.
-void PrepareMap(const WorkDir& dir) {
-    SaveMap(*MakeMap(4, {{1, 2}, {1, 3}, {1, 4}}), dir.Native("m.zelv"));
-    dir.WriteIni("[常规]\n打开文件=m.zelv\n");
+void PrepareFourNodeMap(const WorkDir& dir) {
+    PrepareMap(dir, *MakeMap(4, {{1, 2}, {1, 3}, {1, 4}}));
 }
 
 void WriteText(const QString& path, const QByteArray& text) {
@@ -84,7 +83,7 @@ private slots:
 
     void menuOffersTheThreeItems() {
         WorkDir dir;
-        PrepareMap(dir);
+        PrepareFourNodeMap(dir);
         FormRig r(dir);
         QStringList captions;
         for (QAction* item : r.form->Controls().startMenu->actions()) captions << item->text();
@@ -123,7 +122,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QByteArray, start);
         WorkDir dir;
-        PrepareMap(dir);
+        PrepareFourNodeMap(dir);
         FormRig r(dir);
         const QString file = dir.Path(QStringLiteral("out/地图.") + format);
         QDir().mkpath(dir.Path(QStringLiteral("out")));
@@ -148,7 +147,7 @@ private slots:
 
     void exportAsksBeforeReplacingAndReportsWriteErrors() {
         WorkDir dir;
-        PrepareMap(dir);
+        PrepareFourNodeMap(dir);
         FormRig r(dir);
         const QString file = dir.Path(QStringLiteral("old.md"));
         WriteText(file, "keep me");
@@ -171,7 +170,7 @@ private slots:
 
     void importUnderTheCurrentNodeIsOneUndoStep() {
         WorkDir dir;
-        PrepareMap(dir);
+        PrepareFourNodeMap(dir);
         FormRig r(dir);
         WriteText(dir.Path(QStringLiteral("书.opml")), kOutline);
         const TNodes before = r.Nodes();
@@ -197,7 +196,7 @@ private slots:
     // The report box says what the map could not hold and what was cut.
     void importReportSaysWhatWasNotCarried() {
         WorkDir dir;
-        PrepareMap(dir);
+        PrepareFourNodeMap(dir);
         FormRig r(dir);
         const QByteArray longName(70000, 'x');
         WriteText(dir.Path(QStringLiteral("书签.html")),
@@ -228,7 +227,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QString, format);
         WorkDir dir;
-        PrepareMap(dir);
+        PrepareFourNodeMap(dir);
         FormRig r(dir);
         if (!text.isEmpty()) WriteText(dir.Path(name), text);
         const TNodes before = r.Nodes();
@@ -255,7 +254,7 @@ private slots:
     void importAsNewMapReplacesOnlyTheFileTheUserWasAskedAbout() {
         QFETCH(bool, changedMeanwhile);
         WorkDir dir;
-        PrepareMap(dir);
+        PrepareFourNodeMap(dir);
         FormRig r(dir);
         WriteText(dir.Path(QStringLiteral("书.opml")), kOutline);
         const QString target = dir.Path(QStringLiteral("旧书.zelv"));
@@ -288,7 +287,7 @@ private slots:
 
     void importAsNewMapWritesAndOpensIt() {
         WorkDir dir;
-        PrepareMap(dir);
+        PrepareFourNodeMap(dir);
         FormRig r(dir);
         WriteText(dir.Path(QStringLiteral("书.opml")), kOutline);
         ImportFrom(r.prompts, dir.Path(QStringLiteral("书.opml")), QStringLiteral("opml"), true);
@@ -315,7 +314,7 @@ private slots:
 
     void folderImportFromTheFolderButton() {
         WorkDir dir;
-        PrepareMap(dir);
+        PrepareFourNodeMap(dir);
         FormRig r(dir);
         const QString folder = dir.Path(QStringLiteral("文档"));
         QDir().mkpath(folder + QStringLiteral("/子文件夹"));

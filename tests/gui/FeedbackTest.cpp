@@ -22,10 +22,10 @@ using namespace zelvane::testing;
 namespace {
 
 // Root 1 with sons 2 and 3; 2 attached to a text file, 3 to a missing one.
-struct MapRig {
+struct AttachmentsRig {
     WorkDir dir;
     std::unique_ptr<FormRig> rig;
-    MapRig() {
+    AttachmentsRig() {
         QFile(dir.Path("doc.txt")).open(QIODevice::WriteOnly);
         auto map = MakeMap(3, {{1, 2}, {1, 3}});
         map->Items[2].Attach = dir.Native("doc.txt");
@@ -53,7 +53,7 @@ class FeedbackTest : public QObject {
     Q_OBJECT
 private slots:
     void LaunchFailuresShowTheBoxAndOfferTheFolder() {
-        MapRig m;
+        AttachmentsRig m;
         const int col = ColumnOf(*m.rig, 2);
         QVERIFY(col >= 0);
         // The desktop reports the failure after the click has returned.
@@ -82,7 +82,7 @@ private slots:
     }
 
     void StatusBarFollowsAClick() {
-        MapRig m;
+        AttachmentsRig m;
         const int col = ColumnOf(*m.rig, 2);
         m->Move(col, kChainRow);
         QCOMPARE(m->form->Controls().statusText->text(), m.dir.Path("doc.txt"));
@@ -95,7 +95,7 @@ private slots:
     }
 
     void TooltipShowsNameNoteAndAttachment() {
-        MapRig m;
+        AttachmentsRig m;
         auto* grid = m->form->Controls().grid;
         const QPoint pos = m->CellPoint(ColumnOf(*m.rig, 2), kChainRow, 20);
         QHelpEvent help(QEvent::ToolTip, pos, grid->mapToGlobal(pos));
@@ -112,7 +112,7 @@ private slots:
     }
 
     void ReadmeOpensInItsOwnWindowAndAboutSaysTheVersion() {
-        MapRig m;
+        AttachmentsRig m;
         const auto& ui = m->form->Controls();
         QCOMPARE(ui.forumAction->isVisible(), !kHomePage.isEmpty());
         ui.readmeAction->trigger();
@@ -131,7 +131,7 @@ private slots:
     }
 
     void NamesNoFileCanHaveAreRefused() {
-        MapRig m;
+        AttachmentsRig m;
         int accepted = -1;
         m->prompts.onDialog = [&](QDialog& d) {
             auto& dialog = dynamic_cast<NewMapDialog&>(d);

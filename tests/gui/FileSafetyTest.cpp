@@ -21,20 +21,6 @@ using namespace zelvane::testing;
 namespace {
 
 // Root 1 with sons 2 and 3 as m.zelv, remembered in the settings.
-void PrepareMap(const WorkDir& dir) {
-    SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), dir.Native("m.zelv"));
-    dir.WriteIni("[常规]\n打开文件=m.zelv\n");
-}
-
-QStringList Files(const QString& folder, const QString& pattern) {
-    QStringList found;
-    for (QDirIterator it(QDir::cleanPath(folder), {pattern}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext();)
-        found << it.next();
-    return found;
-}
-
 bool AnyHolds(const QStringList& files, const QByteArray& bytes) {
     for (const QString& f : files)
         if (Bytes(f) == bytes) return true;

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include "shell/MainWindow.h"
 #include "store/MapFile.h"
 #include "store/MapPreload.h"
+#include "tests/support/MapBuilder.h"
 
 namespace zelvane::testing {
 
@@ -234,5 +236,29 @@ struct FormRig {
         QTest::mouseMove(form->Controls().grid, CellPoint(col, row, 30));
     }
 };
+
+// m.zelv in the working folder, opened by the settings file there: by
+// default three nodes, the root and its two sons.
+inline void PrepareMap(const WorkDir& dir, const TNodes& map) {
+    SaveMap(map, dir.Native(QStringLiteral("m.zelv")));
+    dir.WriteIni("[常规]\n打开文件=m.zelv\n");
+}
+inline void PrepareMap(const WorkDir& dir) { PrepareMap(dir, *MakeMap(3, {{1, 2}, {1, 3}})); }
+
+// The files below `folder` (and its subfolders) whose names match `pattern`.
+inline QStringList Files(const QString& folder, const QString& pattern) {
+    QStringList found;
+    for (QDirIterator it(QDir::cleanPath(folder), {pattern}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        found << it.next();
+    return found;
+}
+
+// A rename as the attribute dialog makes it.
+inline void Rename(FormRig& r, Word node, const std::string& name) {
+    r.Nodes().Items[node].Name = name;
+    r.form->MapChanged();
+}
 
 }  // namespace zelvane::testing

@@ -26,21 +26,7 @@ namespace {
 
 QByteArray WindowBytes(FormRig& r) { return Bytes(SerializeMap(r.Nodes(), "x")); }
 
-QStringList Files(const QString& folder, const QString& pattern) {
-    QStringList found;
-    for (QDirIterator it(QDir::cleanPath(folder), {pattern}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext();)
-        found << it.next();
-    return found;
-}
-
 // Root 1 with sons 2 and 3 as m.zelv, remembered in the settings.
-void PrepareMap(const WorkDir& dir) {
-    SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), dir.Native("m.zelv"));
-    dir.WriteIni("[常规]\n打开文件=m.zelv\n");
-}
-
 // Another program replaces the file with another map of `count` nodes (one
 // sharing no node with this one: nothing to merge).
 QByteArray ReplaceOnDisk(const WorkDir& dir, int count) {
@@ -53,11 +39,6 @@ QByteArray ReplaceOnDisk(const WorkDir& dir, int count) {
 }
 
 // An edit as the editing commands make it: the map changes, then the view.
-void Rename(FormRig& r, Word node, const std::string& name) {
-    r.Nodes().Items[node].Name = name;
-    r.form->MapChanged();
-}
-
 QStringList RecoveryCopies(const WorkDir& dir) {
     return Files(dir.Path("state/zelvane/recovery"), "*.zelv");
 }

@@ -19,11 +19,6 @@ using namespace zelvane::testing;
 namespace {
 
 // Root 1 with sons 2 and 3 as m.zelv, remembered in the settings.
-void PrepareMap(const WorkDir& dir) {
-    SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), dir.Native("m.zelv"));
-    dir.WriteIni("[常规]\n打开文件=m.zelv\n");
-}
-
 // Another machine's version arrives as sync engines write it: the map as it
 // was with `node` renamed, in a new file renamed over the old one.
 QByteArray OtherMachine(const WorkDir& dir, const std::string& from, Word node, const std::string& name) {
@@ -36,11 +31,6 @@ QByteArray OtherMachine(const WorkDir& dir, const std::string& from, Word node, 
 }
 
 std::string Read(const WorkDir& dir) { return Bytes(dir.Path("m.zelv")).toStdString(); }
-
-void Rename(FormRig& r, Word node, const std::string& name) {
-    r.Nodes().Items[node].Name = name;
-    r.form->MapChanged();
-}
 
 QString Status(FormRig& r) { return r.form->Controls().statusText->text(); }
 

@@ -17,11 +17,11 @@ using namespace zelvane::testing;
 namespace {
 
 // Node 1 (root) with sons 2, 3, 4; node 2 with son 5; node 3 attached to a file.
-struct MapRig {
+struct PointerRig {
     WorkDir dir;
     std::unique_ptr<FormRig> rig;
 
-    explicit MapRig(bool soundOn = false) {
+    explicit PointerRig(bool soundOn = false) {
         auto map = MakeMap(5, {{1, 2}, {1, 3}, {1, 4}, {2, 5}});
         map->Items[3].Attach = dir.Native("doc.txt");
         map->Items[3].Param = "-x";
@@ -44,7 +44,7 @@ private slots:
     void initTestCase() { SetUpApplication(*qApp); }
 
     void clicksNavigateWithHistory() {
-        MapRig m;
+        PointerRig m;
         FormRig& r = *m;
         QCOMPARE(CentreOf(r), 1);
         QCOMPARE(r.form->Controls().noteLabel->text(), QString("  root note"));
@@ -85,7 +85,7 @@ private slots:
     }
 
     void runAreaRunsTheAttachment() {
-        MapRig m(true);
+        PointerRig m(true);
         FormRig& r = *m;
         QFile(m.dir.Path("doc.txt")).open(QIODevice::WriteOnly);
         r.sound.played.clear();
@@ -114,7 +114,7 @@ private slots:
     }
 
     void runAreaOnTheCentreAndFailures() {
-        MapRig m;
+        PointerRig m;
         FormRig& r = *m;
         r.Nodes().Items[1].Attach = "https://example.org/";
         r.Nodes().Items[1].IsUrl = true;
@@ -128,7 +128,7 @@ private slots:
     }
 
     void rightClickMenu() {
-        MapRig m;
+        PointerRig m;
         FormRig& r = *m;
         // The editing commands come later; give the two with rules a command now.
         r.form->ConnectCommand(r.form->Controls().deleteLinkAction, [] {});
@@ -169,7 +169,7 @@ private slots:
     }
 
     void middlePressAndMouseMove() {
-        MapRig m;
+        PointerRig m;
         FormRig& r = *m;
         r.Press(6, 15, 20, Qt::MiddleButton);
         QCOMPARE(r.Grid().SelCol, 6);

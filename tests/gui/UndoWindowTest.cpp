@@ -15,9 +15,8 @@ using namespace zelvane::testing;
 namespace {
 
 // Root 1 with sons 2, 3 and 4; node 5 unlinked (compaction drops it).
-void PrepareMap(const WorkDir& dir) {
-    SaveMap(*MakeMap(5, {{1, 2}, {1, 3}, {1, 4}}), dir.Native("m.zelv"));
-    dir.WriteIni("[常规]\n打开文件=m.zelv\n");
+void PrepareFiveNodeMap(const WorkDir& dir) {
+    PrepareMap(dir, *MakeMap(5, {{1, 2}, {1, 3}, {1, 4}}));
 }
 
 // The keys reach the window's shortcuts only while it is the active window.
@@ -42,7 +41,7 @@ private slots:
 
     void unlinkIsUndoneAndRedoneByKeys() {
         WorkDir dir;
-        PrepareMap(dir);
+        PrepareFiveNodeMap(dir);
         FormRig r(dir);
         Activate(r);
         const TNodes before = r.Nodes();
@@ -66,7 +65,7 @@ private slots:
 
     void compactionIsUndoneFromTheStartMenu() {
         WorkDir dir;
-        PrepareMap(dir);
+        PrepareFiveNodeMap(dir);
         FormRig r(dir);
         const TNodes before = r.Nodes();
         r.form->Controls().compactAction->trigger();
@@ -84,7 +83,7 @@ private slots:
 
     void clicksAreNotUndone() {
         WorkDir dir;
-        PrepareMap(dir);
+        PrepareFiveNodeMap(dir);
         FormRig r(dir);
         Activate(r);
         r.Press(6, 16);  // son 4 to the front of the root's sons
