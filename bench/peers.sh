@@ -5,7 +5,7 @@
 # mapped top-level window, time until its processes have gone quiet, memory
 # (RSS, PSS of the process tree) at the window, RSS 2.5 s after the start, and
 # the processor time it took to the window; median, minimum and maximum of
-# RUNS starts (default 5) after a warm-up start. The programs take turns for
+# RUNS starts (default 5) after a warm-up start; NO_VYM=1 leaves vym out. The programs take turns for
 # ROUNDS rounds (default 3), and each figure is the median over the rounds, so
 # that a machine growing busier or quieter during the run favours none of them.
 # The program and the minimal Qt window also report their steps (ms since
@@ -21,12 +21,16 @@ rounds=${ROUNDS:-3}
 if [ -z "${ZELVANE_PEERS_INNER:-}" ]; then
   tools/install-deps.sh
   extra=()
-  for p in vym dbus python3 at-spi2-core; do dpkg -s "$p" >/dev/null 2>&1 || extra+=("$p"); done
+  wanted=(dbus python3 at-spi2-core)
+  [ -z "${NO_VYM:-}" ] && wanted+=(vym)
+  for p in "${wanted[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || extra+=("$p"); done
   if [ ${#extra[@]} -gt 0 ]; then
     SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
     $SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${extra[@]}"
   fi
-  tools/build.sh build-bench-gui -DCMAKE_BUILD_TYPE=Release >/dev/null
+  # What the runs and the installed layout need, not the tests.
+  tools/build.sh build-bench-gui -DCMAKE_BUILD_TYPE=Release -- zelvane zelvane-map zelvane_sound \
+    zelvane_data zelvane_deb_doc zelvane_runtime_files window-watch minimal-qt-window >/dev/null
   work=$(mktemp -d)
   trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
   # A private X server and window manager; every program shares one D-Bus session.
@@ -79,8 +83,10 @@ for _ in $(seq "$rounds"); do
     quietly $watch --label zelvane-installed -- "$prefix/bin/zelvane")
   quietly $watch --label minimal-qt -- "$build/bench/peers/minimal-qt-window"
   quietly $watch --label minimal-text -- "$build/bench/peers/minimal-qt-window" --text
-  quietly $watch --label vym-empty -- vym --locale en
-  quietly $watch --label vym-1000 -- vym --locale en "$WORK/tree.vym"
+  if [ -z "${NO_VYM:-}" ]; then
+    quietly $watch --label vym-empty -- vym --locale en
+    quietly $watch --label vym-1000 -- vym --locale en "$WORK/tree.vym"
+  fi
 done
 # One line a program: each figure's median over the rounds, in the order first
 # seen; and one of its steps, each step's median over the rounds.

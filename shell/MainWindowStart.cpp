@@ -18,6 +18,7 @@
 #include "platform/QtSaveHost.h"
 #include "platform/QtText.h"
 #include "platform/SoundPlayer.h"
+#include "platform/StartupTrace.h"
 #include "settings/AttachmentPlace.h"
 #include "settings/PathHelpers.h"
 #include "settings/RunPaths.h"
@@ -158,6 +159,7 @@ void MainWindow::setVisible(bool visible) {
     shownOnce_ = true;
     FinishBars();
     LoadPictures();
+    TraceStartup("bars");
     for (QToolButton* button : TopBarButtons())
         button->icon().pixmap(button->iconSize(), devicePixelRatioF());
 }
@@ -165,6 +167,7 @@ void MainWindow::setVisible(bool visible) {
 void MainWindow::LoadMapFromFile(const std::string& fileName) {
     LoadReport report;
     doc_->Open(fileName, &report, preload_);
+    TraceStartup("map");
     FollowMapFile();  // and the conflict files beside it are looked for
     ShowRepairs(report);
 }
