@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QToolButton>
+#include <utility>
 
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
@@ -94,12 +95,16 @@ void MainWindow::StartUp() {
     const std::string remembered = settings_.FileName;
     // Neither shows in the first frame, and both wait on the desktop (the
     // tray's owner, the X server, the portal): they come once the window is
-    // on the screen.
+    // on the screen, and so does the look for other versions of the map
+    // (reading the folder beside it and any conflict files there).
+    looksHeld_ = true;
     AfterFirstPaint(*ui_.grid, [this] {
         SetUpTrayIcon(*this);
         RegisterMainHotKey(*this);  // a combination held elsewhere fails silently
         ApplyShowTray(*this);
         desktopHooksReady_ = true;
+        looksHeld_ = false;
+        if (std::exchange(lookHeldBack_, false)) arrivalRetry_->start(0);
     });
     ui_.grid->ApplyGeometry();
     PlaceGrid();
