@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSessionManager>
-#include <QTimer>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +19,6 @@
 #include "platform/DisplayStartGuard.h"
 #include "platform/ExitHook.h"
 #include "platform/FontWarmUp.h"
-#include "platform/FreedMemory.h"
 #include "platform/InstanceServer.h"
 #include "platform/SessionBusWarmUp.h"
 #include "platform/SignalNotifier.h"
@@ -162,8 +160,6 @@ int main(int argc, char** argv) {
         TraceStartup("painted");
         SetApplicationIcon(app);
         ServeOtherInstances(form, socket);
-        // After the rest held back for the first frame (the tray icon, the hot key).
-        QTimer::singleShot(0, &form, [] { ReturnFreedMemory(); });
     });
     // The end of the session saves the map as closing the window does.
     SignalNotifier endSignals;
