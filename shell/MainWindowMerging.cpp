@@ -94,8 +94,11 @@ void MainWindow::FollowMapFile() {
     if (!watched) return;
     // Conflict files left while it was closed; at a start, once the window
     // shows the map (the file's own changes reach the watch meanwhile).
-    if (looksHeld_) lookHeldBack_ = true;
-    else arrivalRetry_->start(0);
+    if (looksHeld_) {
+        lookHeldBack_ = true;
+    } else {
+        arrivalRetry_->start(0);
+    }
 }
 
 void MainWindow::LookForArrivals() {
