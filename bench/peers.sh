@@ -5,12 +5,14 @@
 # mapped top-level window, time until its processes have gone quiet, memory
 # (RSS, PSS of the process tree) at the window, RSS 2.5 s after the start, and
 # the processor time it took to the window; median, minimum and maximum of
-# RUNS starts (default 5) after a warm-up start. The programs take turns for
-# ROUNDS rounds (default 3), and each figure is the median over the rounds, so
-# that a machine growing busier or quieter during the run favours none of them.
+# RUNS starts (default 5) after a warm-up start; NO_VYM=1 leaves vym out. The
+# programs take turns for ROUNDS rounds (default 3), and each figure is the
+# median over the rounds, so that a machine growing busier or quieter during
+# the run favours none of them.
 # The program and the minimal Qt window also report their steps (ms since
-# exec: main reached, application object made, window built and shown), and
-# X tells when their first window was created and mapped: where the two part.
+# exec: main reached, application object made, window built, map opened,
+# window shown), and X tells when the window was created, framed by the
+# window manager and mapped: where the two part.
 # Processor time is the figure a busy machine disturbs least; the load
 # average is printed with the figures.
 set -euo pipefail
@@ -21,14 +23,22 @@ rounds=${ROUNDS:-3}
 if [ -z "${ZELVANE_PEERS_INNER:-}" ]; then
   tools/install-deps.sh
   extra=()
-  for p in vym dbus python3 at-spi2-core; do dpkg -s "$p" >/dev/null 2>&1 || extra+=("$p"); done
+  wanted=(dbus python3 at-spi2-core)
+  [ -z "${NO_VYM:-}" ] && wanted+=(vym)
+  for p in "${wanted[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || extra+=("$p"); done
   if [ ${#extra[@]} -gt 0 ]; then
     SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
     $SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${extra[@]}"
   fi
-  tools/build.sh build-bench-gui -DCMAKE_BUILD_TYPE=Release >/dev/null
+  # What the runs and the installed layout need, not the tests.
+  tools/build.sh build-bench-gui -DCMAKE_BUILD_TYPE=Release -- zelvane zelvane-map zelvane_sound \
+    zelvane_data zelvane_deb_doc zelvane_runtime_files window-watch minimal-qt-window >/dev/null
   work=$(mktemp -d)
-  trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+  # The run-time folder a desktop session gives every program (on tmpfs),
+  # where the instance lock and channel live.
+  runtime=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+  chmod 700 "$runtime"
+  trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
   # A private X server and window manager; every program shares one D-Bus session.
   exec 3>"$work/display"
   Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
@@ -36,7 +46,7 @@ if [ -z "${ZELVANE_PEERS_INNER:-}" ]; then
   export DISPLAY=":$(cat "$work/display")"
   openbox >/dev/null 2>&1 &
   sleep 0.5
-  export ZELVANE_PEERS_INNER=1 WORK="$work"
+  export ZELVANE_PEERS_INNER=1 WORK="$work" XDG_RUNTIME_DIR="$runtime"
   dbus-run-session -- "$0" "$@"
   exit
 fi
@@ -79,8 +89,10 @@ for _ in $(seq "$rounds"); do
     quietly $watch --label zelvane-installed -- "$prefix/bin/zelvane")
   quietly $watch --label minimal-qt -- "$build/bench/peers/minimal-qt-window"
   quietly $watch --label minimal-text -- "$build/bench/peers/minimal-qt-window" --text
-  quietly $watch --label vym-empty -- vym --locale en
-  quietly $watch --label vym-1000 -- vym --locale en "$WORK/tree.vym"
+  if [ -z "${NO_VYM:-}" ]; then
+    quietly $watch --label vym-empty -- vym --locale en
+    quietly $watch --label vym-1000 -- vym --locale en "$WORK/tree.vym"
+  fi
 done
 # One line a program: each figure's median over the rounds, in the order first
 # seen; and one of its steps, each step's median over the rounds.

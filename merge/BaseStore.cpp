@@ -50,6 +50,10 @@ void BaseStore::Keep(const std::string& mapPath, std::string_view bytes) {
     fs::create_directories(folder_, ec);
     if (ec) throw FileError(FileErrorText("Cannot create file", folder_, ec.message()));
     const std::string file = FileFor(mapPath);
+    // Opening a map keeps what was read as its base, mostly the bytes kept
+    // already: the file is then left alone, saving four syncs of the disk
+    // before the window can show.
+    if (const std::optional<std::string> kept = Find(mapPath); kept && *kept == bytes) return;
     // The name first: a base whose name file is missing or another map's is never used.
     SaveMapBytes(Key(mapPath), fs::path(file).replace_extension(".path").string());
     SaveMapBytes(std::string(bytes), file);

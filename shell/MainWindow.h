@@ -320,7 +320,9 @@ private:
     bool destroyed_ = false;
     std::unique_ptr<FileWatch> watch_;
     QTimer* arrivalRetry_ = nullptr;
-    int unsettledLooks_ = 0;         // looks at a file still being written
+    int unsettledLooks_ = 0;     // looks at a file still being written
+    bool looksHeld_ = false;     // a start's first look waits for the first frame
+    bool lookHeldBack_ = false;  // and one was asked for meanwhile
     bool lookingAtArrivals_ = false;
     std::set<std::string> toldLeftAlone_;  // files beside the map that are no version of it
 };

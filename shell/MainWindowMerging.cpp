@@ -91,7 +91,14 @@ void MainWindow::FollowMapFile() {
     const bool watched = doc_->HasMap() && !doc_->IsNew();
     watch_->Watch(watched ? Native(ToNativePath(doc_->FileName())) : QString());
     unsettledLooks_ = 0;
-    if (watched) arrivalRetry_->start(0);  // conflict files left while it was closed
+    if (!watched) return;
+    // Conflict files left while it was closed; at a start, once the window
+    // shows the map (the file's own changes reach the watch meanwhile).
+    if (looksHeld_) {
+        lookHeldBack_ = true;
+    } else {
+        arrivalRetry_->start(0);
+    }
 }
 
 void MainWindow::LookForArrivals() {

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QToolButton>
+#include <utility>
 
 #include "dialogs/AppInfo.h"
 #include "dialogs/Prompts.h"
@@ -18,6 +19,7 @@
 #include "platform/QtSaveHost.h"
 #include "platform/QtText.h"
 #include "platform/SoundPlayer.h"
+#include "platform/StartupTrace.h"
 #include "settings/AttachmentPlace.h"
 #include "settings/PathHelpers.h"
 #include "settings/RunPaths.h"
@@ -93,12 +95,16 @@ void MainWindow::StartUp() {
     const std::string remembered = settings_.FileName;
     // Neither shows in the first frame, and both wait on the desktop (the
     // tray's owner, the X server, the portal): they come once the window is
-    // on the screen.
+    // on the screen, and so does the look for other versions of the map
+    // (reading the folder beside it and any conflict files there).
+    looksHeld_ = true;
     AfterFirstPaint(*ui_.grid, [this] {
         SetUpTrayIcon(*this);
         RegisterMainHotKey(*this);  // a combination held elsewhere fails silently
         ApplyShowTray(*this);
         desktopHooksReady_ = true;
+        looksHeld_ = false;
+        if (std::exchange(lookHeldBack_, false)) arrivalRetry_->start(0);
     });
     ui_.grid->ApplyGeometry();
     PlaceGrid();
@@ -158,6 +164,7 @@ void MainWindow::setVisible(bool visible) {
     shownOnce_ = true;
     FinishBars();
     LoadPictures();
+    TraceStartup("bars");
     for (QToolButton* button : TopBarButtons())
         button->icon().pixmap(button->iconSize(), devicePixelRatioF());
 }
@@ -165,6 +172,7 @@ void MainWindow::setVisible(bool visible) {
 void MainWindow::LoadMapFromFile(const std::string& fileName) {
     LoadReport report;
     doc_->Open(fileName, &report, preload_);
+    TraceStartup("map");
     FollowMapFile();  // and the conflict files beside it are looked for
     ShowRepairs(report);
 }

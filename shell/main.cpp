@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
     deps.paths = paths;
     deps.startMap = line.map;
     MainWindow form(deps);
+    TraceStartup("built");
     form.StartUp();
     TraceStartup("window");
     if (!firstStartError.empty()) form.Warning("无法写入示例地图：" + firstStartError);

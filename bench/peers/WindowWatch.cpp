@@ -4,8 +4,10 @@
 // 2.5 s after the start, and the processor time it took to the window. Prints
 // one line: label, then median/min/max of each figure. A program that reports
 // its steps (ZELVANE_STARTUP_T0, see platform/StartupTrace.h) gets a second
-// line: "#steps label", then each step and its median ms since exec, the
-// window's creation and map among them.
+// line: "#steps label", then each step and its median ms since exec, among
+// them as X saw them: the first window the program made (its connection's
+// own), the creation of the window that is mapped, when the window manager
+// framed it (it acts on the program's map request) and the map of its frame.
 #include <X11/Xlib.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -150,15 +152,32 @@ Sample RunOnce(Display* display, char** command, double quietMs, double timeoutM
     ::close(errors[1]);
     ::setpgid(child, child);
     pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    // Top-level windows by when they were made, and which frame the window
+    // manager put each into: the window mapped is the manager's frame, the
+    // window inside it the program's own.
+    std::map<Window, double> created;
+    std::map<Window, std::pair<Window, double>> framed;  // frame -> client, when
     while (sample.mapMs < 0 && MsSince(t0) < timeoutMs) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == CreateNotify && !event.xcreatewindow.override_redirect &&
-                !sample.steps.count("x-created"))
-                sample.steps["x-created"] = MsSince(t0);
-            if (event.type == MapNotify && !event.xmap.override_redirect && sample.mapMs < 0)
+            if (event.type == CreateNotify && !event.xcreatewindow.override_redirect) {
+                created.emplace(event.xcreatewindow.window, MsSince(t0));
+                if (!sample.steps.count("x-first-window"))
+                    sample.steps["x-first-window"] = MsSince(t0);
+            }
+            if (event.type == ReparentNotify && created.count(event.xreparent.window))
+                framed[event.xreparent.parent] = {event.xreparent.window, MsSince(t0)};
+            if (event.type == MapNotify && !event.xmap.override_redirect && sample.mapMs < 0) {
                 sample.mapMs = MsSince(t0);
+                Window client = event.xmap.window;
+                if (auto frame = framed.find(client); frame != framed.end()) {
+                    client = frame->second.first;
+                    sample.steps["x-framed"] = frame->second.second;
+                }
+                if (auto made = created.find(client); made != created.end())
+                    sample.steps["x-created"] = made->second;
+            }
         }
         if (sample.mapMs < 0) ::poll(&fd, 1, 5);
     }

@@ -2,6 +2,7 @@
 #include "merge/BaseStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -46,6 +47,45 @@ TEST(BaseStore, ABaseWhoseNameFileIsAnotherMapsIsNotUsed) {
     store.Keep(a, "bytes");
     testing::WriteBytes(std::filesystem::path(store.FileFor(a)).replace_extension(".path"), "/else/a.zelv");
     EXPECT_FALSE(store.Find(a));
+}
+
+// Each start keeps the map it opens as the base: when that is what is kept
+// already, nothing is written (no new file, no sync of the disk); anything
+// else kept under the map's name is replaced.
+TEST(BaseStore, KeepingTheBytesKeptAlreadyWritesNothing) {
+    TempDir dir;
+    BaseStore store(dir.File("bases"));
+    const std::string a = dir.File("a.zelv");
+    store.Keep(a, "bytes");
+    const auto base = std::filesystem::path(store.FileFor(a));
+    auto name = base;
+    name.replace_extension(".path");
+    const auto inodeOf = [](const std::filesystem::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto baseInode = inodeOf(base), nameInode = inodeOf(name);
+    store.Keep(a, "bytes");
+    EXPECT_EQ(inodeOf(base), baseInode);
+    EXPECT_EQ(inodeOf(name), nameInode);
+
+    struct Case {
+        const char* what;
+        const char* baseBytes;  // written over the kept base, null: left
+        const char* nameBytes;  // written over its name file, null: left
+    };
+    for (const Case& c : {Case{"a cut base", "byt", nullptr},
+                          Case{"a name file of another map", nullptr, "/else/a.zelv"},
+                          Case{"no name file", nullptr, ""}}) {
+        SCOPED_TRACE(c.what);
+        if (c.baseBytes) testing::WriteBytes(base, c.baseBytes);
+        if (c.nameBytes && *c.nameBytes) testing::WriteBytes(name, c.nameBytes);
+        if (c.nameBytes && !*c.nameBytes) std::filesystem::remove(name);
+        store.Keep(a, "bytes");
+        EXPECT_EQ(store.Find(a), "bytes");
+    }
+    store.Keep(a, "other bytes");
+    EXPECT_EQ(store.Find(a), "other bytes");
 }
 
 TEST(BaseStore, AFolderThatCannotBeMadeIsAFileError) {
