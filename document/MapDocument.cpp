@@ -228,7 +228,6 @@ SaveOutcome MapDocument::SaveOverwriting() {
     FollowFile();
     const std::string bytes = SerializeMap(state_.Nodes(), NativePath());
     const SaveOutcome outcome = OverwriteSave(bytes, known_, &backups_);
-    OverwriteSave(bytes, known_, &backups_);
     KeepBase(bytes);
     AfterSaved(bytes);
     return outcome;

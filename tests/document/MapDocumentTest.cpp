@@ -130,6 +130,25 @@ TEST_F(MapDocumentTest, LeavingAMapAnotherProgramChangedAsksAndEachAnswerKeepsBo
     EXPECT_TRUE(ourInBackups);
 }
 
+// Overwriting keeps the other version in the backups once, and nothing else:
+// a backup of what the file now holds would push an older version out.
+TEST_F(MapDocumentTest, OverwritingAnotherProgramsVersionKeepsOnlyThatVersion) {
+    doc.Open(a);
+    Edit("ours");
+    const std::string theirs = SerializeMap(*MakeMap(6), a);
+    WriteBytes(a, theirs);
+    EXPECT_THROW(doc.Save(), FileChangedError);
+    const std::size_t before = doc.BackupList().size();
+
+    const SaveOutcome outcome = doc.SaveOverwriting();
+    EXPECT_TRUE(outcome.backupFailure.empty());
+    EXPECT_EQ(ReadBytes(a), Bytes(a));
+    const std::vector<Backup> kept = doc.BackupList();
+    ASSERT_EQ(kept.size(), before + 1);
+    EXPECT_EQ(ReadBytes(kept.front().path), theirs);
+    for (const Backup& backup : kept) EXPECT_EQ(ReadBytes(backup.path).find("ours"), std::string::npos);
+}
+
 TEST_F(MapDocumentTest, ANewMapLivesInItsRecoveryCopyUntilSavedOrDropped) {
     const std::string planned = dir.File("plan.zelv");
     doc.MakeNew(planned, "plan", 46000.5);
