@@ -95,7 +95,7 @@ void CheckMerge(const Version& base, const Version& ours, const Version& theirs,
                     << "node " << id << " (slot " << s << ") is not " << name << "' slot "
                     << v->slotOf.at(id) << "\n base: " << base.Describe(id)
                     << "\n ours: " << ours.Describe(id) << "\n theirs: " << theirs.Describe(id)
-                    << "\n neighbours in " << name << ":" << [&] {
+                    << "\n neighbours in " << name << ":" << [&, v = v] {
                            std::string text;
                            for (bool sons : {false, true})
                                for (int other : v->List(id, sons))
