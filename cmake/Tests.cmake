@@ -105,6 +105,14 @@ function(zelvane_test_area area)
         target_precompile_headers(${target} REUSE_FROM zelvane_test_pch_${kind})
       endif()
     endif()
+    # Test sources include their moc output themselves: the collection AUTOMOC
+    # adds is empty, not worth loading Qt's precompiled headers for.
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      get_target_property(bin ${target} BINARY_DIR)
+      set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+                                  PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
   endforeach()
   set_property(DIRECTORY ${dir} APPEND PROPERTY LABELS ${area})
   if(NOT TARGET tests-${area})

@@ -17,7 +17,7 @@
 namespace zelvane {
 namespace {
 
-const QString kCaption = QStringLiteral("检查附件");
+const QString kAttachmentsCaption = QStringLiteral("检查附件");
 
 QString NodeText(const TNodes& map, Word node) {
     return QStringLiteral("“%1”").arg(GbToQString(map.Items[node].Name));
@@ -35,7 +35,7 @@ QString Section(const TNodes& map, const QString& head, const std::vector<Word>&
 
 AttachmentsDialog::AttachmentsDialog(EditorHost& host)
     : QDialog(host.DialogOwner()), host_(host), folders_(host.AttachmentFolders()) {
-    SetUpDialog(*this, "AttachmentsDialog", kCaption, 520, 300);
+    SetUpDialog(*this, "AttachmentsDialog", kAttachmentsCaption, 520, 300);
     Summary = Place(new QLabel(this), "Summary", 12, 8, 496, 34);
     Summary->setWordWrap(true);
     MissingList = Place(new QTreeWidget(this), "MissingList", 12, 46, 496, 206);
@@ -106,7 +106,7 @@ void AttachmentsDialog::Relink() {
                       search.ambiguous);
     report += Section(map, QStringLiteral("有%1个在“%2”里没有找到：").arg(notFound, folder),
                       search.notFound);
-    host_.Ask().Inform(kCaption, report.trimmed());
+    host_.Ask().Inform(kAttachmentsCaption, report.trimmed());
     Refresh();
 }
 

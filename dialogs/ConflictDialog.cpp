@@ -21,7 +21,7 @@ QString NodeName(const TNodes& map, Word node) {
     return QStringLiteral("“%1”").arg(GbToQString(map.Items[node].Name));
 }
 
-QString Shown(const std::string& bytes) {
+QString ShownValue(const std::string& bytes) {
     const QString text = GbToQString(bytes);
     return text.isEmpty() ? QStringLiteral("（空）") : text;
 }
@@ -71,8 +71,8 @@ ConflictDialog::ConflictDialog(const MergeResult& merged, const QString& source,
         bool choosable = c.choosable;
         switch (c.kind) {
             case ConflictKind::Field:
-                ours = Shown(c.ours);
-                theirs = Shown(c.theirs);
+                ours = ShownValue(c.ours);
+                theirs = ShownValue(c.theirs);
                 break;
             case ConflictKind::Root:
                 ours = NodeName(map, c.oursRoot);

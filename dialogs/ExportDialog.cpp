@@ -21,11 +21,11 @@
 namespace zelvane {
 namespace {
 
-struct Choice {
+struct ExportChoice {
     const char* name;     // the format's name, also the file's extension
     const char* caption;  // UTF-8
 };
-constexpr Choice kChoices[] = {
+constexpr ExportChoice kExportChoices[] = {
     {"json", "JSON（全部内容，可以再导入）"}, {"opml", "OPML 大纲"},
     {"mm", "FreeMind/Freeplane 思维导图"},    {"md", "Markdown 列表"},
     {"dot", "Graphviz DOT 关系图"},           {"svg", "SVG 关系图（整个地图）"},
@@ -45,7 +45,7 @@ ExportDialog::ExportDialog(EditorHost& host, const QString& proposed)
     formatLabel->setGeometry(12, 12, 48, 21);
     FormatBox = Place(new QComboBox(this), "FormatBox", 60, 12, 348, 21);
     formatLabel->setBuddy(FormatBox);
-    for (const Choice& c : kChoices)
+    for (const ExportChoice& c : kExportChoices)
         FormatBox->addItem(QString::fromUtf8(c.caption), QString::fromLatin1(c.name));
     auto* fileLabel = new QLabel(QStringLiteral("文件："), this);
     fileLabel->setGeometry(12, 44, 48, 21);

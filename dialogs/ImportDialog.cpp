@@ -28,13 +28,13 @@
 namespace zelvane {
 namespace {
 
-const QString kCaption = QStringLiteral("导入");
+const QString kImportCaption = QStringLiteral("导入");
 
-struct Choice {
+struct ImportChoice {
     const char* name;
     const char* caption;  // UTF-8
 };
-constexpr Choice kChoices[] = {
+constexpr ImportChoice kImportChoices[] = {
     {"", "按来源自动判断"},
     {"json", "JSON 地图"},
     {"opml", "OPML 大纲"},
@@ -53,7 +53,7 @@ ImportFormat FormatOf(const ImportDialog& dialog) {
 
 ImportDialog::ImportDialog(EditorHost& host, const QString& under)
     : QDialog(host.DialogOwner()), host_(host) {
-    SetUpDialog(*this, "ImportDialog", kCaption, 440, 176);
+    SetUpDialog(*this, "ImportDialog", kImportCaption, 440, 176);
     auto* sourceLabel = new QLabel(QStringLiteral("来源："), this);
     sourceLabel->setGeometry(12, 12, 48, 21);
     SourceEdit = Place(new QLineEdit(this), "SourceEdit", 60, 12, 206, 21);
@@ -66,7 +66,7 @@ ImportDialog::ImportDialog(EditorHost& host, const QString& under)
     formatLabel->setGeometry(12, 44, 48, 21);
     FormatBox = Place(new QComboBox(this), "FormatBox", 60, 44, 368, 21);
     formatLabel->setBuddy(FormatBox);
-    for (const Choice& c : kChoices)
+    for (const ImportChoice& c : kImportChoices)
         FormatBox->addItem(QString::fromUtf8(c.caption), QString::fromLatin1(c.name));
     (new QLabel(QStringLiteral("导入到："), this))->setGeometry(12, 76, 48, 21);
     const QString underText = under.isEmpty() ? QStringLiteral("当前节点之下（没有打开的地图）")
@@ -123,7 +123,7 @@ QString ImportIntoMap(EditorHost& host, BackupStore* backups) {
             host.MapChanged();
         }
         host.ShowStatus(QStringLiteral("已导入“%1”，可以撤销。").arg(dialog.Source()));
-        host.Ask().Inform(kCaption, QString::fromUtf8(ImportReportText(outcome)));
+        host.Ask().Inform(kImportCaption, QString::fromUtf8(ImportReportText(outcome)));
         return {};
     }
     // Read first, so that a source that cannot be read asks for no file name.
@@ -143,7 +143,7 @@ QString ImportIntoMap(EditorHost& host, BackupStore* backups) {
     const std::string path = QFile::encodeName(file).toStdString();
     KnownFile seen = ObserveFile(path);  // what the user is asked about
     if (seen.path.empty()) seen.path = path;
-    if (!MayReplace(host, kCaption, file)) return {};
+    if (!MayReplace(host, kImportCaption, file)) return {};
     // Only what the user was asked about is replaced, kept first (in the
     // backups, else beside it); a file that changed or appeared since is not.
     if (seen.Valid() ? CompareWithDisk(seen) != DiskVersion::Same : ::access(path.c_str(), F_OK) == 0)
@@ -155,7 +155,7 @@ QString ImportIntoMap(EditorHost& host, BackupStore* backups) {
                     .arg(QFile::decodeName(QByteArray::fromStdString(saved.theirsKeptAt)));
     if (!saved.backupFailure.empty())
         text += QStringLiteral("\n原来的文件没能备份：%1。").arg(QString::fromStdString(saved.backupFailure));
-    host.Ask().Inform(kCaption, text);
+    host.Ask().Inform(kImportCaption, text);
     return file;
 }
 

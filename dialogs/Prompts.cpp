@@ -14,7 +14,7 @@ namespace zelvane {
 namespace {
 
 // What a box says: the file layer's and the system's English reports in Chinese.
-QString Shown(const QString& text) {
+QString InChinese(const QString& text) {
     return QString::fromStdString(ChineseErrorText(text.toStdString()));
 }
 
@@ -32,12 +32,12 @@ QString WithFullStop(const QString& text) {
 }
 
 void QtPrompts::Warning(const QString& text) {
-    QMessageBox::warning(owner_, kWarningCaption, Shown(text), QMessageBox::Ok);
+    QMessageBox::warning(owner_, kWarningCaption, InChinese(text), QMessageBox::Ok);
 }
 
 Answer QtPrompts::AskYesNoCancel(const QString& text) {
     const auto button = QMessageBox::question(
-        owner_, kWarningCaption, Shown(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        owner_, kWarningCaption, InChinese(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
         QMessageBox::Yes);
     if (button == QMessageBox::Yes) return Answer::Yes;
     if (button == QMessageBox::No) return Answer::No;
@@ -45,11 +45,11 @@ Answer QtPrompts::AskYesNoCancel(const QString& text) {
 }
 
 void QtPrompts::Error(const QString& text) {
-    QMessageBox::critical(owner_, kErrorCaption, WithFullStop(Shown(text)), QMessageBox::Ok);
+    QMessageBox::critical(owner_, kErrorCaption, WithFullStop(InChinese(text)), QMessageBox::Ok);
 }
 
 int QtPrompts::Choose(const QString& caption, const QString& text, const QStringList& buttons) {
-    QMessageBox box(QMessageBox::Warning, caption, Shown(text), QMessageBox::NoButton, owner_);
+    QMessageBox box(QMessageBox::Warning, caption, InChinese(text), QMessageBox::NoButton, owner_);
     QList<QAbstractButton*> added;
     for (const QString& label : buttons) added << box.addButton(label, QMessageBox::AcceptRole);
     if (!added.isEmpty()) box.setDefaultButton(static_cast<QPushButton*>(added.first()));
@@ -59,7 +59,7 @@ int QtPrompts::Choose(const QString& caption, const QString& text, const QString
 }
 
 void QtPrompts::Inform(const QString& caption, const QString& text) {
-    QMessageBox::information(nullptr, caption, Shown(text), QMessageBox::Ok);
+    QMessageBox::information(nullptr, caption, InChinese(text), QMessageBox::Ok);
 }
 
 QString QtPrompts::OpenFileName(const QString& filter) {

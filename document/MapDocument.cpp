@@ -28,7 +28,6 @@ bool IsRegularFile(const std::string& nativePath) {
     return ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-constexpr std::size_t kMaxVersionBytes = 1u << 30;
 
 }  // namespace
 
@@ -372,7 +371,7 @@ SaveOutcome MapDocument::KeepVersionOnDisk(const std::string& path) {
     } catch (const FileError& e) {
         if (backups_.FirstFailure()) outcome.backupFailure = e.what();
         // On the map's own disk then; when even that fails, nothing is recovered.
-        outcome.theirsKeptAt = zelvane::SaveBeside(ReadRegularFile(path, kMaxVersionBytes), path, std::time(nullptr));
+        outcome.theirsKeptAt = zelvane::SaveBeside(ReadRegularFile(path, kMaxMapVersionBytes), path, std::time(nullptr));
     }
     return outcome;
 }

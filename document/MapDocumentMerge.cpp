@@ -21,13 +21,12 @@ namespace zelvane {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr std::size_t kMaxVersionBytes = 1u << 30;
 constexpr const char* kMergeLabel = "合并其他位置的更改";
 
 // Another program's version; what made it unreadable goes to `failure`.
 std::string ReadVersion(const std::string& path, std::string& failure) {
     try {
-        return ReadRegularFile(path, kMaxVersionBytes);
+        return ReadRegularFile(path, kMaxMapVersionBytes);
     } catch (const std::exception& e) {
         failure = e.what();
         return {};
@@ -86,7 +85,7 @@ Arrival MapDocument::Examine(std::string path, std::string bytes, const KnownFil
     if (conflictFile || a.preview.action == IncomingAction::MergedTwoWay) {
         for (const Backup& kept : backups_.List(NativePath())) {
             try {
-                a.older.push_back(ReadRegularFile(kept.path, kMaxVersionBytes));
+                a.older.push_back(ReadRegularFile(kept.path, kMaxMapVersionBytes));
             } catch (const std::exception&) {
                 // An unreadable backup is no candidate.
             }

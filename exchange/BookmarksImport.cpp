@@ -14,8 +14,6 @@
 namespace zelvane {
 namespace {
 
-// Far more than a map holds; past it entries are only counted.
-constexpr std::size_t kReadLimit = 20000;
 // Folders nested deeper are counted, not read: a map cannot show them.
 constexpr std::size_t kMaxDepth = 4096;
 
@@ -162,7 +160,7 @@ private:
             return;
         }
         const std::size_t owner = Owner();
-        if (owner == kCounted || graph_.items.size() >= kReadLimit) {
+        if (owner == kCounted || graph_.items.size() >= kImportReadLimit) {
             ++graph_.unread;
             if (folder) pending_ = kCounted;
             return;

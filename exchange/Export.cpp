@@ -6,25 +6,25 @@
 namespace zelvane {
 namespace {
 
-struct Named {
+struct NamedExport {
     const char* name;
     ExportFormat format;
 };
-constexpr Named kFormats[] = {{"json", ExportFormat::Json}, {"opml", ExportFormat::Opml},
+constexpr NamedExport kExportFormats[] = {{"json", ExportFormat::Json}, {"opml", ExportFormat::Opml},
                               {"mm", ExportFormat::Mm},     {"md", ExportFormat::Md},
                               {"dot", ExportFormat::Dot},   {"svg", ExportFormat::Svg}};
 
 }  // namespace
 
 ExportFormat ExportFormatNamed(std::string_view name) {
-    for (const Named& f : kFormats)
+    for (const NamedExport& f : kExportFormats)
         if (name == f.name) return f.format;
     throw ExchangeError("未知的导出格式“" + std::string(name) +
                         "”（可用：json、opml、mm、md、dot、svg）");
 }
 
 const char* ExportFormatName(ExportFormat format) {
-    for (const Named& f : kFormats)
+    for (const NamedExport& f : kExportFormats)
         if (format == f.format) return f.name;
     return "";
 }

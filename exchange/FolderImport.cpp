@@ -17,9 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Far more than a map holds; past it the rest is only known to exist.
-constexpr std::size_t kReadLimit = 20000;
-
 struct Entry {
     fs::path path;
     bool folder;
@@ -74,7 +71,7 @@ ImportGraph ReadFolder(const std::string& path) {
         auto [item, folder] = folders.front();
         folders.pop_front();
         for (Entry& entry : Entries(folder)) {
-            if (graph.items.size() >= kReadLimit) {
+            if (graph.items.size() >= kImportReadLimit) {
                 ++graph.unread;
                 graph.unreadAtLeast = true;
                 continue;

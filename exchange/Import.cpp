@@ -26,11 +26,11 @@ constexpr std::uintmax_t kMaxOutlineBytes = 16u << 20;
 constexpr std::uintmax_t kMaxBookmarksBytes = 64u << 20;
 constexpr std::uintmax_t kMaxJsonBytes = 1u << 30;
 
-struct Named {
+struct NamedImport {
     const char* name;
     ImportFormat format;
 };
-constexpr Named kFormats[] = {{"json", ImportFormat::Json},
+constexpr NamedImport kImportFormats[] = {{"json", ImportFormat::Json},
                               {"opml", ImportFormat::Opml},
                               {"mm", ImportFormat::Mm},
                               {"bookmarks", ImportFormat::Bookmarks},
@@ -138,7 +138,7 @@ ImportGraph ReadGraph(const std::string& path, ImportFormat format,
 }  // namespace
 
 ImportFormat ImportFormatNamed(std::string_view name) {
-    for (const Named& f : kFormats)
+    for (const NamedImport& f : kImportFormats)
         if (name == f.name) return f.format;
     throw ExchangeError("未知的导入格式“" + std::string(name) +
                         "”（可用：json、opml、mm、bookmarks、folder）");

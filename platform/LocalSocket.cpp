@@ -14,7 +14,7 @@
 namespace zelvane {
 namespace {
 
-std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string ErrnoMessage(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 bool FillAddress(const std::string& path, sockaddr_un& address, std::string& error) {
     std::memset(&address, 0, sizeof address);
@@ -60,7 +60,7 @@ int UniqueFd::Release() {
 
 std::string PrivateFolderFault(const std::string& folder) {
     struct stat st;
-    if (::lstat(folder.c_str(), &st) != 0) return Reason(folder.c_str());
+    if (::lstat(folder.c_str(), &st) != 0) return ErrnoMessage(folder.c_str());
     if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
     if (st.st_uid != ::getuid()) return folder + " belongs to another user";
     if (st.st_mode & (S_IRWXG | S_IRWXO)) return folder + " is open to other users";
@@ -72,7 +72,7 @@ UniqueFd ListenAt(const std::string& path, std::string& error) {
     sockaddr_un address;
     if (!FillAddress(path, address, error)) return {};
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!fd) return error = Reason("socket"), UniqueFd();
+    if (!fd) return error = ErrnoMessage("socket"), UniqueFd();
     // Only a socket is ever replaced, never a file someone put there.
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0) {
@@ -82,8 +82,8 @@ UniqueFd ListenAt(const std::string& path, std::string& error) {
     const mode_t old = ::umask(0077);  // no moment where others could connect
     const int bound = ::bind(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
     ::umask(old);
-    if (bound != 0) return error = Reason(path.c_str()), UniqueFd();
-    if (::listen(fd.Get(), 8) != 0) return error = Reason("listen"), UniqueFd();
+    if (bound != 0) return error = ErrnoMessage(path.c_str()), UniqueFd();
+    if (::listen(fd.Get(), 8) != 0) return error = ErrnoMessage("listen"), UniqueFd();
     return fd;
 }
 
@@ -105,9 +105,9 @@ bool SendAndReceive(const std::string& path, const std::string& line, int timeou
     sockaddr_un address;
     if (!FillAddress(path, address, error)) return false;
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd) return error = Reason("socket"), false;
+    if (!fd) return error = ErrnoMessage("socket"), false;
     if (::connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        return error = Reason(path.c_str()), false;
+        return error = ErrnoMessage(path.c_str()), false;
     std::size_t sent = 0;
     while (sent < line.size()) {
         const ssize_t n = ::send(fd.Get(), line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
@@ -115,7 +115,7 @@ bool SendAndReceive(const std::string& path, const std::string& line, int timeou
         // A server that refuses a line closes before reading all of it; its
         // answer, saying why, is already waiting to be read.
         if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) break;
-        if (n <= 0) return error = Reason("send"), false;
+        if (n <= 0) return error = ErrnoMessage("send"), false;
         sent += static_cast<std::size_t>(n);
     }
     answer.clear();

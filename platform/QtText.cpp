@@ -1,5 +1,7 @@
 #include "platform/QtText.h"
 
+#include <QFile>
+
 #include "codec/Gb18030.h"
 
 namespace zelvane {
@@ -12,6 +14,10 @@ QString GbToQString(std::string_view bytes) {
 std::string QStringToGb(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return Utf8ToGb18030(std::string_view(utf8.constData(), utf8.size()));
+}
+
+QString NativePathText(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 }  // namespace zelvane

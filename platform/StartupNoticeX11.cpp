@@ -8,17 +8,10 @@
 #include <cstring>
 
 #include "platform/StartupNotice.h"
+#include "platform/XcbBasics.h"
 
 namespace zelvane {
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* conn, const char* name) {
-    auto* reply = xcb_intern_atom_reply(
-        conn, xcb_intern_atom(conn, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
 
 void Broadcast(const std::string& message) {
     const char* display = std::getenv("DISPLAY");
@@ -36,8 +29,8 @@ void Broadcast(const std::string& message) {
         return;
     }
     const xcb_window_t root = it.data->root;
-    const xcb_atom_t begin = Atom(conn, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = Atom(conn, "_NET_STARTUP_INFO");
+    const xcb_atom_t begin = InternAtom(conn, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = InternAtom(conn, "_NET_STARTUP_INFO");
     const xcb_window_t sender = xcb_generate_id(conn);
     xcb_create_window(conn, XCB_COPY_FROM_PARENT, sender, root, -100, -100, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);

@@ -11,14 +11,10 @@
 #include <string>
 
 #include "platform/TrayPresence.h"
+#include "platform/XcbBasics.h"
 
 namespace zelvane {
 namespace {
-
-xcb_connection_t* XConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The screen Qt opened: the one DISPLAY names (":0.1" is screen 1).
 int ScreenNumber() {
@@ -34,10 +30,7 @@ xcb_atom_t TraySelection(xcb_connection_t* conn) {
     static xcb_atom_t atom = XCB_ATOM_NONE;  // one X server for the program's life
     if (atom != XCB_ATOM_NONE) return atom;
     const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(ScreenNumber());
-    auto* reply =
-        xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, name.size(), name.c_str()), nullptr);
-    if (reply) atom = reply->atom;
-    std::free(reply);
+    atom = InternAtom(conn, name);
     return atom;
 }
 
@@ -62,7 +55,7 @@ bool NotifierHostOnBus() {
 }  // namespace
 
 bool SystemTrayPresent() {
-    xcb_connection_t* conn = XConnection();
+    xcb_connection_t* conn = QtXcbConnection();
     if (!conn || xcb_connection_has_error(conn)) return QSystemTrayIcon::isSystemTrayAvailable();
     return SelectionOwned(conn) || NotifierHostOnBus();
 }

@@ -12,22 +12,10 @@
 #include <cstring>
 
 #include "platform/WindowToggle.h"
+#include "platform/XcbBasics.h"
 
 namespace zelvane {
 namespace {
-
-xcb_connection_t* XConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* conn, const char* name, bool onlyIfExists) {
-    auto* reply = xcb_intern_atom_reply(
-        conn, xcb_intern_atom(conn, onlyIfExists, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
 
 }  // namespace
 
@@ -35,10 +23,10 @@ xcb_atom_t Atom(xcb_connection_t* conn, const char* name, bool onlyIfExists) {
 // the hidden state; one that lists no such state (or no window manager at
 // all) leaves an iconify request unanswered.
 bool WindowManagerMinimises() {
-    xcb_connection_t* conn = XConnection();
+    xcb_connection_t* conn = QtXcbConnection();
     if (!conn) return true;  // not on X: the platform's own minimise
-    const xcb_atom_t supported = Atom(conn, "_NET_SUPPORTED", true);
-    const xcb_atom_t hidden = Atom(conn, "_NET_WM_STATE_HIDDEN", true);
+    const xcb_atom_t supported = InternAtom(conn, "_NET_SUPPORTED", true);
+    const xcb_atom_t hidden = InternAtom(conn, "_NET_WM_STATE_HIDDEN", true);
     if (supported == XCB_ATOM_NONE || hidden == XCB_ATOM_NONE) return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
     auto* reply = xcb_get_property_reply(
@@ -52,9 +40,9 @@ bool WindowManagerMinimises() {
 }
 
 void RequestForeground(QWidget& window) {
-    xcb_connection_t* conn = XConnection();
+    xcb_connection_t* conn = QtXcbConnection();
     if (!conn || !window.isWindow()) return;
-    const xcb_atom_t active = Atom(conn, "_NET_ACTIVE_WINDOW", false);
+    const xcb_atom_t active = InternAtom(conn, "_NET_ACTIVE_WINDOW", false);
     if (active == XCB_ATOM_NONE) return;
 
     xcb_client_message_event_t message{};

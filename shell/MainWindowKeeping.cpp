@@ -27,13 +27,9 @@ namespace {
 const QString kRecoveryCaption = QStringLiteral("恢复未保存的地图");
 const QString kAutoSaveCaption = QStringLiteral("自动保存");
 
-QString Native(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 QString KeptBesideText(const std::string& original, const std::string& beside) {
     return QStringLiteral("地图文件“%1”已被其他程序修改，没有覆盖它；窗口里的地图已另存为“%2”。")
-        .arg(Native(FullPath(original)), Native(FullPath(beside)));
+        .arg(NativePathText(FullPath(original)), NativePathText(FullPath(beside)));
 }
 
 std::string NoticePath() { return ProgramFolderIn(XdgStateHome()) + "/notice.txt"; }
@@ -47,7 +43,7 @@ QString SaveNotesText(const std::string& mapPath, const std::string& theirsKeptA
     QStringList lines;
     if (!theirsKeptAt.empty())
         lines << QStringLiteral("地图文件“%1”里的另一个版本没有被覆盖掉，已另存为“%2”。")
-                     .arg(Native(FullPath(mapPath)), Native(FullPath(theirsKeptAt)));
+                     .arg(NativePathText(FullPath(mapPath)), NativePathText(FullPath(theirsKeptAt)));
     if (!backupFailure.empty())
         lines << QStringLiteral("地图的旧版本没能备份：%1。地图照常保存了。").arg(QString::fromUtf8(backupFailure));
     return lines.join(u'\n');
@@ -149,7 +145,7 @@ void MainWindow::SaveQuietly() {
     } else if (result.where == Where::File && !result.error.empty()) {
         LeaveNoticeOrComplain(QStringLiteral("新地图没能留作恢复副本（%1），已保存为“%2”。")
                                   .arg(QString::fromUtf8(result.error).trimmed(),
-                                       Native(FullPath(result.path))));
+                                       NativePathText(FullPath(result.path))));
         Complain("the new map could not be kept as a recovery copy; saved as", result.path);
     } else if (result.where == Where::Recovery) {
         Complain("the map was kept as a recovery copy", result.path);
@@ -204,7 +200,7 @@ bool MainWindow::OfferRecovery() {
                 .arg(copy.count)
                 .arg(copy.info.madeByNew
                          ? QStringLiteral("这张新地图还没有保存成文件。")
-                         : QStringLiteral("比地图文件“%1”新。").arg(Native(copy.info.path)));
+                         : QStringLiteral("比地图文件“%1”新。").arg(NativePathText(copy.info.path)));
         const int choice = prompts_->Choose(
             kRecoveryCaption, text, {QStringLiteral("恢复(&R)"), QStringLiteral("放弃(&D)")});
         if (choice == 0 && Recover(copy)) return true;

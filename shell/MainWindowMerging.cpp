@@ -28,11 +28,9 @@ namespace {
 constexpr int kUnsettledLooks = 8;
 constexpr int kRetryMs = 400;
 
-QString Native(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
 QString FileNameOf(const std::string& path) {
     const std::string::size_type slash = path.rfind('/');
-    return Native(slash == std::string::npos ? path : path.substr(slash + 1));
+    return NativePathText(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 // The status text of an outcome, "" for nothing to say.
@@ -57,7 +55,7 @@ QString OutcomeText(const ArrivalOutcome& o) {
         case ArrivalResult::KeptBeside:
             return QStringLiteral("地图文件“%1”已被其他程序换成了无法合并的内容，没有覆盖它；"
                                   "窗口里的地图已另存为“%2”。")
-                .arg(Native(FullPath(o.path)), Native(FullPath(o.besidePath)));
+                .arg(NativePathText(FullPath(o.path)), NativePathText(FullPath(o.besidePath)));
         case ArrivalResult::LeftAlone:
             if (o.reason.empty()) return {};
             return QStringLiteral("“%1”不是这张地图的版本，没有合并：%2")
@@ -89,7 +87,7 @@ void MainWindow::WireMerging() {
 
 void MainWindow::FollowMapFile() {
     const bool watched = doc_->HasMap() && !doc_->IsNew();
-    watch_->Watch(watched ? Native(ToNativePath(doc_->FileName())) : QString());
+    watch_->Watch(watched ? NativePathText(ToNativePath(doc_->FileName())) : QString());
     unsettledLooks_ = 0;
     if (!watched) return;
     // Conflict files left while it was closed; at a start, once the window

@@ -26,11 +26,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kIdentityFile = "/map.id";
 constexpr std::size_t kMaxTitleBytes = 200;  // the folder name stays within the name limit
-constexpr std::size_t kMaxVersionBytes = 1u << 30;
 
 std::string ReadFileOrEmpty(const std::string& path) {
     try {
-        return ReadRegularFile(path, kMaxVersionBytes);
+        return ReadRegularFile(path, kMaxMapVersionBytes);
     } catch (const FileError&) {
         return {};
     }
@@ -173,7 +172,7 @@ std::string BackupStore::BackUpNow(const std::string& mapPath) {
     if (::stat(mapPath.c_str(), &st) != 0 && errno == ENOENT) return {};  // nothing to keep yet
     const OpenedFile file = OpenRegularFile(mapPath);
     FileBytes bytes;
-    ReadOn(file.fd.get(), bytes, std::size_t(file.st.st_size), kMaxVersionBytes, mapPath);
+    ReadOn(file.fd.get(), bytes, std::size_t(file.st.st_size), kMaxMapVersionBytes, mapPath);
     return Keep(mapPath, std::string(bytes.view()), file.st.st_mtim.tv_sec);
 }
 

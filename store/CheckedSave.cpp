@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 
 #include "store/BackupStore.h"
+#include "store/MapFile.h"
 #include "store/OpenRegular.h"
 
 namespace zelvane {
 namespace {
 
-constexpr std::size_t kMaxVersionBytes = 1u << 30;
 
 // Whether the file at `displaced` is the version `expected` describes: the
 // same file (a rename changes only its change time), or the same bytes.
@@ -35,7 +35,7 @@ KnownFile Observe(const std::string& path) {
     KnownFile seen{path, StampOf(path), 0};
     if (!seen.Valid()) return seen;
     try {
-        const std::string bytes = ReadRegularFile(path, kMaxVersionBytes);
+        const std::string bytes = ReadRegularFile(path, kMaxMapVersionBytes);
         seen.hash = ContentHash(bytes);
         if (bytes.size() != seen.stamp.size) seen.stamp = {};  // changing as we look
     } catch (const FileError&) {
@@ -113,7 +113,7 @@ SaveOutcome OverwriteSave(const std::string& bytes, KnownFile& known, BackupStor
     // backups, or else beside the map, on the map's own disk. Exactly the
     // version looked at: one arriving later is kept by the swap.
     if (!backedUp && expected.Valid()) {
-        const std::string theirs = ReadRegularFile(known.path, kMaxVersionBytes);
+        const std::string theirs = ReadRegularFile(known.path, kMaxMapVersionBytes);
         if (ContentHash(theirs) != expected.hash) expected = {};  // changing: the swap keeps it
         if (theirs != bytes) outcome.theirsKeptAt = SaveBeside(theirs, known.path, std::time(nullptr));
     }
@@ -154,7 +154,7 @@ SaveOutcome SaveKeepingBoth(const std::string& bytes, KnownFile& known, BackupSt
 }
 
 SaveOutcome RestoreBackup(const std::string& backupPath, KnownFile& known, BackupStore& backups) {
-    return OverwriteSave(ReadRegularFile(backupPath, kMaxVersionBytes), known, &backups);
+    return OverwriteSave(ReadRegularFile(backupPath, kMaxMapVersionBytes), known, &backups);
 }
 
 }  // namespace zelvane

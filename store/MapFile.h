@@ -11,6 +11,11 @@
 
 namespace zelvane {
 
+// The most bytes read of another version of a map (a backup, a conflict file,
+// the file as found before a save): far beyond any map, short of exhausting
+// memory on a file that is none.
+inline constexpr std::size_t kMaxMapVersionBytes = 1u << 30;
+
 // What was repaired while loading a damaged but usable file (UTF-8 texts).
 struct LoadReport {
     std::vector<std::string> repairs;

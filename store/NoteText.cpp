@@ -1,5 +1,6 @@
 #include "store/NoteText.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 
@@ -16,6 +17,12 @@ int HexValue(char c) {
 }
 
 }  // namespace
+
+bool ReadNoteNumber(std::string_view value, unsigned long long& out) {
+    const char* end = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), end, out);
+    return !value.empty() && ec == std::errc() && ptr == end;
+}
 
 std::string HashName(std::string_view text) {
     std::uint64_t h = 14695981039346656037ull;

@@ -19,6 +19,9 @@ std::optional<std::string> UnescapeNoteValue(std::string_view value);
 bool ReadNote(std::string_view text, std::string_view firstLine, std::size_t maxBytes,
               const std::function<void(std::string_view key, std::string value)>& onValue);
 
+// A note's decimal number: the whole value, digits only. False otherwise.
+bool ReadNoteNumber(std::string_view value, unsigned long long& out);
+
 // A stable 16-digit hex name for `text` (FNV-1a), for files kept per map path.
 std::string HashName(std::string_view text);
 

@@ -1,19 +1,17 @@
 #include "store/RecoveryInfo.h"
 
-#include <charconv>
-
 #include "store/NoteText.h"
 
 namespace zelvane {
 namespace {
 
-constexpr std::string_view kFirstLine = "zelvane recovery copy";
+constexpr std::string_view kRecoveryFirstLine = "zelvane recovery copy";
 constexpr std::size_t kMaxInfoBytes = 64 * 1024;
 
 }  // namespace
 
 std::string FormatRecoveryInfo(const RecoveryInfo& info) {
-    return std::string(kFirstLine) + "\nname=" + EscapeNoteValue(info.name) +
+    return std::string(kRecoveryFirstLine) + "\nname=" + EscapeNoteValue(info.name) +
            "\npath=" + EscapeNoteValue(info.path) + "\nnew=" + (info.madeByNew ? "1" : "0") +
            "\n" +
            (info.inode ? "device=" + std::to_string(info.device) +
@@ -26,11 +24,9 @@ std::optional<RecoveryInfo> ParseRecoveryInfo(std::string_view text) {
     RecoveryInfo info;
     bool numbers = true;
     const auto number = [&numbers](const std::string& text, unsigned long long& out) {
-        const char* end = text.data() + text.size();
-        const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-        numbers = numbers && !text.empty() && ec == std::errc() && ptr == end;
+        numbers = numbers && ReadNoteNumber(text, out);
     };
-    const bool read = ReadNote(text, kFirstLine, kMaxInfoBytes,
+    const bool read = ReadNote(text, kRecoveryFirstLine, kMaxInfoBytes,
                                [&](std::string_view key, std::string value) {
                                    if (key == "name") info.name = std::move(value);
                                    if (key == "path") info.path = std::move(value);

@@ -1,12 +1,12 @@
 #include "view/FindText.h"
 
-#include <locale.h>
 #include <wctype.h>
 
 #include <algorithm>
 #include <bit>
 
 #include "codec/Gb18030.h"
+#include "view/CaseLocale.h"
 #include "view/Pinyin.h"
 
 namespace zelvane {
@@ -18,11 +18,6 @@ bool IsAsciiAlnum(char32_t c) {
 bool IsUpperAscii(char32_t c) { return c >= U'A' && c <= U'Z'; }
 bool IsLowerAscii(char32_t c) { return c >= U'a' && c <= U'z'; }
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
-locale_t CaseLocale() {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
-    return locale;
-}
 
 // Full-width forms (typed by Chinese input methods) count as the ASCII they show.
 char32_t Narrow(char32_t c) {

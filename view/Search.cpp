@@ -1,23 +1,18 @@
 #include "view/Search.h"
 
-#include <locale.h>
 #include <wctype.h>
 
 #include <algorithm>
 #include <string_view>
 
 #include "codec/Gb18030.h"
+#include "view/CaseLocale.h"
 #include "view/Layout.h"
 
 namespace zelvane {
 namespace {
 
 char32_t UpperAscii(char32_t c) { return c >= U'a' && c <= U'z' ? c - (U'a' - U'A') : c; }
-
-locale_t CaseLocale() {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
-    return locale;
-}
 
 char32_t Upper(char32_t c) {
     if (c < 0x80) return UpperAscii(c);

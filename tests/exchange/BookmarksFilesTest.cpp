@@ -10,20 +10,17 @@
 #include "store/LinkCheck.h"
 #include "support/MapBuilder.h"
 #include "support/TempDir.h"
+#include "tests/exchange/ExchangeData.h"
 
 namespace zelvane {
 namespace {
-
-const std::string kData = EXCHANGE_DATA;
-
-std::string Name(const TNodes& map, Word node) { return Gb18030ToUtf8(map.Items[node].Name); }
 
 // Each name in the map and the node that holds it (names are unique in the fixtures).
 std::map<std::string, Word> NodesByName(const TNodes& map) {
     std::map<std::string, Word> nodes;
     for (Word n = 1; n <= map.Count; ++n) {
-        if (Name(map, n) == "更多…") continue;
-        EXPECT_TRUE(nodes.emplace(Name(map, n), n).second) << "twice: " << Name(map, n);
+        if (NameUtf8(map, n) == "更多…") continue;
+        EXPECT_TRUE(nodes.emplace(NameUtf8(map, n), n).second) << "twice: " << NameUtf8(map, n);
     }
     return nodes;
 }
@@ -31,18 +28,18 @@ std::map<std::string, Word> NodesByName(const TNodes& map) {
 // The entry's father, passing over the "更多…" nodes of long lists.
 Word Folder(const TNodes& map, Word node) {
     Word father = map.Items[node].Fathers[0] ? map.Items[node].Fathers[1] : 0;
-    while (father && Name(map, father) == "更多…") father = map.Items[father].Fathers[1];
+    while (father && NameUtf8(map, father) == "更多…") father = map.Items[father].Fathers[1];
     return father;
 }
 
-struct Imported {
+struct ImportResult {
     std::unique_ptr<TNodes> map = MakeEmptyMap();
     ImportOutcome outcome;
     std::string report;
 };
 
-Imported Import(const std::string& path) {
-    Imported result;
+ImportResult Import(const std::string& path) {
+    ImportResult result;
     result.outcome = ImportAsNewMap(path, GuessImportFormat(path), *result.map, 3.0);
     result.report = ImportReportText(result.outcome);
     EXPECT_TRUE(LinksAreConsistent(*result.map));
@@ -97,14 +94,14 @@ std::vector<BrowserFile> BrowserFiles() {
 TEST(BookmarkFiles, EveryEntryOfBrowserExportsArrivesInItsFolder) {
     for (const BrowserFile& file : BrowserFiles()) {
         SCOPED_TRACE(file.file);
-        Imported imported = Import(kData + "/" + file.file);
+        ImportResult imported = Import(kExchangeData + "/" + file.file);
         const TNodes& map = *imported.map;
         const auto nodes = NodesByName(map);
         EXPECT_EQ(nodes.size(), file.entries + 1) << "the entries and the root";
         for (const Expected& expected : file.placed) {
             auto it = nodes.find(expected.entry);
             ASSERT_NE(it, nodes.end()) << expected.entry;
-            EXPECT_EQ(Name(map, Folder(map, it->second)), expected.folder) << expected.entry;
+            EXPECT_EQ(NameUtf8(map, Folder(map, it->second)), expected.folder) << expected.entry;
         }
         EXPECT_EQ(imported.outcome.placed.leftOut, 0u);
         for (const std::string& said : file.reported)
@@ -113,7 +110,7 @@ TEST(BookmarkFiles, EveryEntryOfBrowserExportsArrivesInItsFolder) {
 }
 
 TEST(BookmarkFiles, DescriptionsAddressesAndTimes) {
-    Imported imported = Import(kData + "/firefox-many.html");
+    ImportResult imported = Import(kExchangeData + "/firefox-many.html");
     const TNodes& map = *imported.map;
     const auto nodes = NodesByName(map);
     const TNode& hundred = map.Items[nodes.at("条目 100")];
@@ -128,18 +125,18 @@ TEST(BookmarkFiles, DescriptionsAddressesAndTimes) {
 
 // Without a charset declaration the bytes are still UTF-8, as browsers write them.
 TEST(BookmarkFiles, FileWithoutCharsetDeclaration) {
-    Imported imported = Import(kData + "/nocharset-bookmarks.html");
+    ImportResult imported = Import(kExchangeData + "/nocharset-bookmarks.html");
     const auto nodes = NodesByName(*imported.map);
-    EXPECT_EQ(Name(*imported.map, imported.map->Root), "书签");
+    EXPECT_EQ(NameUtf8(*imported.map, imported.map->Root), "书签");
     for (const char* name : {"知乎 – 问答", "学习资料", "长城 · 维基百科"})
         EXPECT_EQ(nodes.count(name), 1u) << name;
-    EXPECT_EQ(Name(*imported.map, Folder(*imported.map, nodes.at("长城 · 维基百科"))), "学习资料");
+    EXPECT_EQ(NameUtf8(*imported.map, Folder(*imported.map, nodes.at("长城 · 维基百科"))), "学习资料");
 }
 
 // The same file as other programs may write it: UTF-16 with a byte order
 // mark, GB18030 without a declaration, or a declared legacy charset.
 TEST(BookmarkFiles, OtherEncodingsGiveTheSameNames) {
-    const std::string utf8 = testing::ReadBytes(kData + "/nocharset-bookmarks.html");
+    const std::string utf8 = testing::ReadBytes(kExchangeData + "/nocharset-bookmarks.html");
     std::string utf16 = "\xFF\xFE";
     for (char32_t c : DecodeGb18030(Utf8ToGb18030(utf8))) {
         ASSERT_LT(c, 0x10000u);
@@ -156,7 +153,7 @@ TEST(BookmarkFiles, OtherEncodingsGiveTheSameNames) {
     for (const auto& [file, bytes] : files) {
         SCOPED_TRACE(file);
         testing::WriteBytes(dir.File(file), bytes);
-        Imported imported = Import(dir.File(file));
+        ImportResult imported = Import(dir.File(file));
         const auto nodes = NodesByName(*imported.map);
         for (const char* name : {"知乎 – 问答", "学习资料", "长城 · 维基百科"})
             EXPECT_EQ(nodes.count(name), 1u) << name;
@@ -184,7 +181,7 @@ TEST(BookmarkFiles, BeyondTheMapsLimitEveryEntryIsCounted) {
     html += "</DL>\n";
     testing::TempDir dir;
     testing::WriteBytes(dir.File("big.html"), html);
-    Imported imported = Import(dir.File("big.html"));
+    ImportResult imported = Import(dir.File("big.html"));
     const std::size_t carried = NodesByName(*imported.map).size() - 1;  // less the root
     EXPECT_EQ(imported.map->Count, kMaxNodes);
     EXPECT_EQ(carried + imported.outcome.placed.leftOut, entries);

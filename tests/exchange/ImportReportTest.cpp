@@ -9,11 +9,10 @@
 #include "store/LinkCheck.h"
 #include "support/MapBuilder.h"
 #include "support/TempDir.h"
+#include "tests/exchange/ExchangeData.h"
 
 namespace zelvane {
 namespace {
-
-const std::string kData = EXCHANGE_DATA;
 
 struct Reported {
     const char* file;
@@ -30,7 +29,7 @@ TEST(ImportReport, FeaturesAMapCannotHoldAreCounted) {
     };
     for (const Reported& file : files) {
         SCOPED_TRACE(file.file);
-        const std::string path = kData + "/" + file.file;
+        const std::string path = kExchangeData + "/" + file.file;
         auto map = MakeEmptyMap();
         const std::string report =
             ImportReportText(ImportAsNewMap(path, GuessImportFormat(path), *map, 3.0));
@@ -40,7 +39,7 @@ TEST(ImportReport, FeaturesAMapCannotHoldAreCounted) {
     // A source with nothing a map cannot hold says nothing of the kind.
     auto map = MakeEmptyMap();
     const std::string report = ImportReportText(
-        ImportAsNewMap(kData + "/nocharset-bookmarks.html", ImportFormat::Bookmarks, *map, 3.0));
+        ImportAsNewMap(kExchangeData + "/nocharset-bookmarks.html", ImportFormat::Bookmarks, *map, 3.0));
     EXPECT_EQ(report.find("无法保存"), std::string::npos) << report;
 }
 

@@ -10,24 +10,21 @@
 #include "store/LinkCheck.h"
 #include "support/MapBuilder.h"
 #include "support/TempDir.h"
+#include "tests/exchange/ExchangeData.h"
 
 namespace zelvane {
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kData = EXCHANGE_DATA;
-
-std::string Name(const TNodes& map, Word node) { return Gb18030ToUtf8(map.Items[node].Name); }
-
 std::vector<std::string> SonNames(const TNodes& map, Word node) {
     std::vector<std::string> names;
-    for (Word son : testing::Entries(map.Items[node].Sons)) names.push_back(Name(map, son));
+    for (Word son : testing::Entries(map.Items[node].Sons)) names.push_back(NameUtf8(map, son));
     return names;
 }
 
 Word Son(const TNodes& map, Word node, const std::string& name) {
     for (Word son : testing::Entries(map.Items[node].Sons))
-        if (Name(map, son) == name) return son;
+        if (NameUtf8(map, son) == name) return son;
     ADD_FAILURE() << "no son " << name;
     return 0;
 }
@@ -40,9 +37,9 @@ std::unique_ptr<TNodes> Imported(const std::string& path, ImportFormat format) {
 }
 
 TEST(ImportBookmarks, FirefoxExport) {
-    auto map = Imported(kData + "/firefox-bookmarks.html", ImportFormat::Bookmarks);
+    auto map = Imported(kExchangeData + "/firefox-bookmarks.html", ImportFormat::Bookmarks);
     const Word root = map->Root;
-    EXPECT_EQ(Name(*map, root), "Bookmarks Menu");
+    EXPECT_EQ(NameUtf8(*map, root), "Bookmarks Menu");
     // "place:" queries are left out; the separator is no entry.
     EXPECT_EQ(SonNames(*map, root),
               (std::vector<std::string>{"Debian & friends", "中文书签", "Bookmarks Toolbar"}));
@@ -63,7 +60,7 @@ TEST(ImportBookmarks, FirefoxExport) {
 }
 
 TEST(ImportBookmarks, ChromeExport) {
-    auto map = Imported(kData + "/chrome-bookmarks.html", ImportFormat::Bookmarks);
+    auto map = Imported(kExchangeData + "/chrome-bookmarks.html", ImportFormat::Bookmarks);
     EXPECT_EQ(SonNames(*map, map->Root), (std::vector<std::string>{"书签栏", "其他书签"}));
     const Word bar = Son(*map, map->Root, "书签栏");
     EXPECT_EQ(SonNames(*map, bar), (std::vector<std::string>{"GNU", "工作"}));
@@ -81,7 +78,7 @@ TEST(ImportFolder, TreeWithChineseNamesAndMoreThan15Entries) {
     testing::WriteBytes((top / fs::u8path("子文件夹") / "plan.final.doc").string(), "x");
     auto map = Imported(top.string(), ImportFormat::Folder);
     const Word root = map->Root;
-    EXPECT_EQ(Name(*map, root), "资料");
+    EXPECT_EQ(NameUtf8(*map, root), "资料");
     EXPECT_EQ(map->Items[root].Attach, Utf8ToGb18030(top.string()));
     // Folders first, then files by name; 14 entries and "更多…" with the rest.
     std::vector<std::string> sons = SonNames(*map, root);
@@ -112,22 +109,22 @@ TEST(ImportOpml, OutlineDeeperThanTheGridWithReferences) {
     testing::TempDir dir;
     testing::WriteBytes(dir.File("deep.opml"), opml);
     auto map = Imported(dir.File("deep.opml"), GuessImportFormat(dir.File("deep.opml")));
-    EXPECT_EQ(Name(*map, map->Root), "深");
+    EXPECT_EQ(NameUtf8(*map, map->Root), "深");
     EXPECT_EQ(map->Count, 1 + 300 + 1);
     Word node = Son(*map, map->Root, "level 0");
     for (int depth = 1; depth < 300; ++depth)
         node = Son(*map, node, "level " + std::to_string(depth));
     ASSERT_EQ(map->Items[node].Sons[0], 1);
-    EXPECT_EQ(Name(*map, map->Items[node].Sons[1]), "level 3");  // a link, not a copy
+    EXPECT_EQ(NameUtf8(*map, map->Items[node].Sons[1]), "level 3");  // a link, not a copy
     const Word second = Son(*map, map->Root, "second top");
     EXPECT_EQ(map->Items[second].Attach, "/tmp/a b.txt");
     EXPECT_EQ(map->Items[second].Note, "line 1\nline 2");
 }
 
 TEST(ImportMindMap, FreeplaneFileWithRichTextNotesAndLinks) {
-    auto map = Imported(kData + "/freeplane.mm", ImportFormat::Mm);
+    auto map = Imported(kExchangeData + "/freeplane.mm", ImportFormat::Mm);
     const Word root = map->Root;
-    EXPECT_EQ(Name(*map, root), "计划");
+    EXPECT_EQ(NameUtf8(*map, root), "计划");
     EXPECT_EQ(map->Items[root].NameColor, 0x0000CC);
     EXPECT_EQ(map->Items[root].Note, "first line\nsecond line");
     EXPECT_DOUBLE_EQ(map->Items[root].Time, UnixToNodeTime(1700000000));

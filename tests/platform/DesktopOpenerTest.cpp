@@ -16,6 +16,7 @@
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
 #include "platform/UserEnvironment.h"
+#include "RunEvents.h"
 
 namespace zelvane {
 namespace {
@@ -66,20 +67,6 @@ private:
     QTemporaryDir dir_;
     QByteArray oldPath_;
 };
-
-// Runs the event loop until `done` holds; gives up after 20 s so that a
-// broken launcher fails the test instead of hanging it.
-template <class F>
-bool SpinUntil(F done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 20000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 struct Opened {
     ShellOpenResult now;

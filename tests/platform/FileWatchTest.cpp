@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/FileWatch.h"
+#include "RunEvents.h"
 
 namespace zelvane {
 namespace {
@@ -27,10 +28,6 @@ bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
     t.start();
     while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
-}
-
-void Spin(int ms) {
-    WaitFor([] { return false; }, ms);
 }
 
 struct Kind {

@@ -18,19 +18,10 @@
 
 #include "platform/InstanceServer.h"
 #include "platform/LocalSocket.h"
+#include "RunEvents.h"
 
 namespace zelvane {
 namespace {
-
-// Runs the event loop until `done` or 15 s pass (generous: CI runs tests side by side).
-template <typename Done>
-bool SpinUntil(Done done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 15000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 struct Fixture {
     QTemporaryDir dir;  // made 0700

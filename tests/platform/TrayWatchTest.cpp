@@ -7,15 +7,10 @@
 #include <QSignalSpy>
 
 #include "platform/TrayWatch.h"
+#include "RunEvents.h"
 
 namespace zelvane {
 namespace {
-
-void Spin(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 TEST(TrayWatch, ReportsATrayThatComesAndGoes) {
     bool tray = false;

@@ -4,11 +4,10 @@
 
 #include "codec/Gb18030.h"
 #include "settings/FileNameCheck.h"
+#include "tests/support/GbText.h"
 
 namespace zelvane {
 namespace {
-
-std::string Gb(const char* utf8) { return Utf8ToGb18030(utf8); }
 
 struct NameCase {
     std::string name;  // map bytes

@@ -11,6 +11,7 @@
 #include "store/FileError.h"
 #include "tests/settings/TempDir.h"
 #include "tests/settings/Unprivileged.h"
+#include "tests/support/GbText.h"
 
 namespace zelvane {
 namespace {
@@ -18,8 +19,6 @@ namespace {
 using test::ReadText;
 using test::TempDir;
 using test::WriteText;
-
-std::string Gb(const char* utf8) { return Utf8ToGb18030(utf8); }
 
 // An ini file whose text is written as UTF-8 here and stored as code page 936.
 void WriteIni(const std::string& path, const char* utf8) { WriteText(path, Gb(utf8)); }

@@ -26,7 +26,7 @@ using testing::WriteBytes;
 
 namespace fs = std::filesystem;
 
-std::string Bytes(int count) { return SerializeMap(*MakeMap(count), "x"); }
+std::string CountMapBytes(int count) { return SerializeMap(*MakeMap(count), "x"); }
 
 // Clears the moment's hook whatever the test does.
 struct BeforeSwap {
@@ -46,7 +46,7 @@ class SwapRace : public ::testing::Test {
 protected:
     void Reset() {
         for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
-        SaveMapBytes(Bytes(2), path);
+        SaveMapBytes(CountMapBytes(2), path);
         auto map = MakeEmptyMap();
         known = {};
         LoadMapFile(*map, path, nullptr, &known);
@@ -55,7 +55,7 @@ protected:
     BackupStore backups{backupDir.path()};
     std::string path = dir.File("m.zelv");
     KnownFile known;
-    const std::string ours = Bytes(3), theirs = Bytes(4);
+    const std::string ours = CountMapBytes(3), theirs = CountMapBytes(4);
 };
 
 TEST_F(SwapRace, TheirVersionArrivingDuringTheWriteIsKeptBeside) {
@@ -121,8 +121,8 @@ TEST_F(SwapRace, TheirVersionArrivingDuringTheWriteIsKeptBeside) {
             EXPECT_NE(outcome.theirsKeptAt.find("(冲突 "), std::string::npos) << at;
             EXPECT_EQ(Others(dir.path(), path).size(), 1u) << at << ": temporary files left";
             // The next save knows the file as ours and goes through.
-            EXPECT_NO_THROW(CheckedSave(Bytes(5), known, &backups)) << at;
-            EXPECT_EQ(ReadBytes(path), Bytes(5)) << at;
+            EXPECT_NO_THROW(CheckedSave(CountMapBytes(5), known, &backups)) << at;
+            EXPECT_EQ(ReadBytes(path), CountMapBytes(5)) << at;
         }
     }
 }
@@ -151,7 +151,7 @@ TEST_F(SwapRace, NothingArrivingLeavesOnlyTheMap) {
         const struct timespec later[2] = {{UTIME_OMIT, 0}, {2000000000, 0}};
         ::utimensat(AT_FDCWD, target.c_str(), later, 0);
     });
-    EXPECT_EQ(CheckedSave(Bytes(6), known, &backups).theirsKeptAt, "");
+    EXPECT_EQ(CheckedSave(CountMapBytes(6), known, &backups).theirsKeptAt, "");
     EXPECT_TRUE(Others(dir.path(), path).empty());
 }
 

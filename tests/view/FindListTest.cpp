@@ -5,6 +5,7 @@
 
 #include "ViewFixture.h"
 #include "codec/Gb18030.h"
+#include "tests/support/GbText.h"
 #include "view/FindList.h"
 #include "view/Navigation.h"
 
@@ -12,8 +13,6 @@ namespace zelvane::testing {
 namespace {
 
 using T = FindTier;
-std::string Gb(const char* utf8) { return Utf8ToGb18030(utf8); }
-
 // The tier of one node's texts, or nothing when the query does not match.
 std::optional<FindTier> TierOf(const char* name, const char* query, const char* note = "",
                                const char* attach = "") {

@@ -63,14 +63,14 @@ void PrintDiff(const TNodes& a, const TNodes& b, const MapDiff& d) {
         std::cout << "根节点：" << NodeText(a, d.rootBefore) << " → " << NodeText(b, d.rootAfter) << "\n";
 }
 
-json NodeJson(const TNodes& map, Word node) { return {{"node", node}, {"name", JsonText(map.Items[node].Name)}}; }
+json NodeNameJson(const TNodes& map, Word node) { return {{"node", node}, {"name", JsonText(map.Items[node].Name)}}; }
 
 json DiffJson(const TNodes& a, const TNodes& b, const MapDiff& d) {
     json out{{"same", d.Empty()}};
     json& added = out["added"] = json::array();
-    for (Word n : d.added) added.push_back(NodeJson(b, n));
+    for (Word n : d.added) added.push_back(NodeNameJson(b, n));
     json& removed = out["removed"] = json::array();
-    for (Word n : d.removed) removed.push_back(NodeJson(a, n));
+    for (Word n : d.removed) removed.push_back(NodeNameJson(a, n));
     json& renumbered = out["renumbered"] = json::array();
     for (auto [from, to] : d.renumbered) renumbered.push_back({{"from", from}, {"to", to}});
     json& changed = out["changed"] = json::array();
@@ -125,7 +125,7 @@ json ConflictJson(const TNodes& merged, const TNodes& theirs, const Conflict& c)
         case ConflictKind::Field:
             j["kind"] = "field";
             j["field"] = FieldId(c.field);
-            j.update(NodeJson(merged, c.node));
+            j.update(NodeNameJson(merged, c.node));
             j["base"] = JsonText(c.base);
             j["ours"] = JsonText(c.ours);
             j["theirs"] = JsonText(c.theirs);
@@ -177,7 +177,7 @@ int MergeMaps(const std::string& baseFile, const std::string& oursFile, const st
         json conflicts = json::array(), kept = json::array(), removed = json::array();
         for (const Conflict& c : r.conflicts) conflicts.push_back(ConflictJson(merged, *theirs, c));
         for (const KeptNode& k : r.kept) {
-            json j = NodeJson(merged, k.node);
+            json j = NodeNameJson(merged, k.node);
             j["removedBy"] = SideId(k.removedBy);
             kept.push_back(j);
         }
