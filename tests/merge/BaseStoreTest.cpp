@@ -111,6 +111,26 @@ TEST(Ancestry, RelatedVersionsAndTheBestCommonAncestor) {
     for (Word i = 150; i <= 200; ++i) older->Items[i].Param = "old";
     EXPECT_EQ(PickAncestor({other.get(), older.get(), map.get()}, *ours, *theirs), 2);
     EXPECT_EQ(PickAncestor({other.get()}, *ours, *theirs), -1);
+
+    // A copy of theirs, kept in the backups when it came, can share as much
+    // with ours as the ancestor does: taken as the base, what theirs added
+    // would look removed by ours and be lost.
+    Word father = 1;
+    while (map->Items[father].Sons[0] >= 14) ++father;
+    auto added = testing::CopyOf(*map), renamed = testing::CopyOf(*ours);
+    ASSERT_TRUE(testing::Link(*added, father, testing::CreateNamed(*added, "from theirs")));
+    ASSERT_TRUE(testing::Link(*renamed, father, testing::CreateNamed(*renamed, "from ours")));
+    for (const bool theirsOnlyAdded : {true, false}) {
+        SCOPED_TRACE(theirsOnlyAdded ? "theirs only added a node" : "theirs renamed nodes too");
+        const TNodes& o = theirsOnlyAdded ? *renamed : *added;
+        const TNodes& t = theirsOnlyAdded ? *added : *renamed;
+        auto copy = testing::CopyOf(t);  // kept in the backups when it came
+        const int pick = PickAncestor({copy.get(), map.get()}, o, t);
+        EXPECT_EQ(pick, 1);
+        const MergeResult merged = Merge(pick == 1 ? *map : *copy, o, t, {});
+        EXPECT_TRUE(testing::Named(*merged.map, "from theirs"));
+        EXPECT_TRUE(testing::Named(*merged.map, "from ours"));
+    }
 }
 
 }  // namespace
