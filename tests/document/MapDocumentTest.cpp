@@ -19,6 +19,7 @@
 #include "store/MapFile.h"
 #include "store/WorkerThread.h"
 #include "support/FakeSaveHost.h"
+#include "support/ThreadedSaveHost.h"
 #include "support/MapBuilder.h"
 #include "support/TempDir.h"
 #include "view/Undo.h"
@@ -550,30 +551,6 @@ TEST_F(MapDocumentTest, ARestoredBackupBecomesTheFileAndTheOpenMap) {
     EXPECT_FALSE(doc.State().undo.CanUndo());
 }
 
-// A real worker thread; the window's queue run by hand.
-class ThreadedHost : public SaveHost {
-public:
-    SaveClock::time_point Now() override { return now; }
-    void RunOnWorker(std::function<void()> task) override { worker.Post(std::move(task)); }
-    void RunOnUi(std::function<void()> task) override {
-        std::lock_guard lock(mutex);
-        ui.push_back(std::move(task));
-    }
-    void WakeAt(SaveClock::time_point) override {}
-    void RunUi() {
-        std::deque<std::function<void()>> tasks;
-        {
-            std::lock_guard lock(mutex);
-            tasks.swap(ui);
-        }
-        for (auto& task : tasks) task();
-    }
-    SaveClock::time_point now{};
-    std::mutex mutex;
-    std::deque<std::function<void()>> ui;
-    WorkerThread worker;  // last: ends first, with its queue run
-};
-
 // The window goes while a prompt save runs: the document waits for the save,
 // and neither its end nor the result queued to the window's thread reaches
 // the callbacks of an owner that is half gone (a map kept beside would
@@ -585,7 +562,7 @@ TEST(MapDocumentLifetime, ADocumentDestroyedWhileASaveRunsCallsNoOneBack) {
         TempDir dir;
         const std::string a = dir.File("a.zelv");
         SaveMap(*MakeMap(3, {{1, 2}, {1, 3}}), a);
-        ThreadedHost host;
+        testing::ThreadedSaveHost host;
         auto doc = std::make_unique<MapDocument>(host, DocumentFolders{dir.File("recovery"), dir.File("backups")});
         bool gone = false;
         int lateCalls = 0;

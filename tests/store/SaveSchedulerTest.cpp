@@ -12,6 +12,7 @@
 #include "store/SaveScheduler.h"
 #include "store/WorkerThread.h"
 #include "support/FakeSaveHost.h"
+#include "support/ThreadedSaveHost.h"
 #include "support/MapBuilder.h"
 
 namespace zelvane {
@@ -223,31 +224,8 @@ TEST_F(SaveSchedulerTest, SaveNowWritesWhatWaitsAndPassesErrorsOn) {
     EXPECT_FALSE(saver.Dirty());
 }
 
-// The real worker thread, and a result that reaches a scheduler already gone.
-class ThreadHost : public SaveHost {
-public:
-    SaveClock::time_point Now() override { return SaveClock::now(); }
-    void RunOnWorker(std::function<void()> task) override { worker.Post(std::move(task)); }
-    void RunOnUi(std::function<void()> task) override {
-        std::lock_guard lock(mutex);
-        ui.push_back(std::move(task));
-    }
-    void WakeAt(SaveClock::time_point) override {}
-    void RunUi() {
-        std::deque<std::function<void()>> tasks;
-        {
-            std::lock_guard lock(mutex);
-            tasks.swap(ui);
-        }
-        for (auto& task : tasks) task();
-    }
-    std::mutex mutex;
-    std::deque<std::function<void()>> ui;
-    WorkerThread worker;
-};
-
 TEST(SaveSchedulerThreads, WaitsForTheWorkerAndIgnoresLateResults) {
-    ThreadHost host;
+    testing::ThreadedSaveHost host;
     auto map = MakeMap(2, {{1, 2}});
     std::atomic<int> saves = 0;
     {
