@@ -52,8 +52,9 @@ void BaseStore::Keep(const std::string& mapPath, std::string_view bytes) {
     const std::string file = FileFor(mapPath);
     // Opening a map keeps what was read as its base, mostly the bytes kept
     // already: the file is then left alone, saving four syncs of the disk
-    // before the window can show.
-    if (const std::optional<std::string> kept = Find(mapPath); kept && *kept == bytes) return;
+    // before the window can show. After an edit the size mostly differs: no read.
+    if (fs::file_size(file, ec) == bytes.size() && !ec)
+        if (const std::optional<std::string> kept = Find(mapPath); kept && *kept == bytes) return;
     // The name first: a base whose name file is missing or another map's is never used.
     SaveMapBytes(Key(mapPath), fs::path(file).replace_extension(".path").string());
     SaveMapBytes(std::string(bytes), file);
