@@ -170,7 +170,7 @@ TEST_F(MapTool, BackupsBelongToOneMapNotToItsTitle) {
     EXPECT_NE(listA.out.find("4个节点"), std::string::npos) << listA.out;
     EXPECT_EQ(listA.out.find("6个节点"), std::string::npos) << "b's version listed for a\n"
                                                            << listA.out;
-    EXPECT_EQ(listA.out.find("2  "), std::string::npos) << listA.out;
+    EXPECT_EQ(std::count(listA.out.begin(), listA.out.end(), '\n'), 1) << "one version only\n" << listA.out;
     ASSERT_EQ(Tool("backups " + b + " --restore 1").exitCode, 0);
     EXPECT_EQ(testing::ReadBytes(b), bOriginal);
 }
