@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,6 +149,8 @@ public:
     // The conflict files beside the open map that sync engines and this
     // program left (see FindConflictFiles), oldest first.
     std::vector<Arrival> LookForConflictFiles();
+    // Whether `path` (native) is a file LookForConflictFiles takes.
+    bool TakesAsConflictFile(const std::string& path) const;
     // Takes `arrival` in: merged into the open map (one undo step; the
     // current node kept where it still exists) and saved through the checked
     // write, its file's version going to the backups first; or, with no edit

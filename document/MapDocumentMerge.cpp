@@ -147,6 +147,16 @@ std::vector<Arrival> MapDocument::LookForConflictFiles() {
     return found;
 }
 
+bool MapDocument::TakesAsConflictFile(const std::string& path) const {
+    if (!HasMap() || isNew_) return false;
+    const fs::path map(NativePath()), file(path);
+    std::error_code ec;
+    if (!fs::equivalent(map.parent_path().empty() ? "." : map.parent_path(),
+                        file.parent_path().empty() ? "." : file.parent_path(), ec))
+        return false;
+    return !FindConflictFiles({file.filename().string()}, map.filename().string()).empty();
+}
+
 // ---- Taking in.
 
 ArrivalOutcome MapDocument::Take(const Arrival& arrival, const MergeOptions& options, bool final) {

@@ -276,7 +276,13 @@ private:
     // What a save did besides writing the map (another version kept as a
     // conflict copy, backups that failed): told in a box `now` or once the
     // current command ends, or at the next start when the session is ending.
-    void TellSaveNotes(const std::string& theirsKeptAt, const std::string& backupFailure, bool now);
+    // What a save did besides writing. `staying`: the window stays on the
+    // map, so a version the save set beside is merged in rather than told.
+    void TellSaveNotes(std::string theirsKeptAt, const std::string& backupFailure, bool now,
+                       bool staying = false);
+    // A version a save set beside the map that could not be merged in.
+    void TellKeptBesideBySave(const std::string& path);
+    static std::string LeafName(const std::string& path);  // after the last slash
     void SaveQuietly();
     void ShowNoticeLeft();  // what the end of the last session could not say
     // The recovery copies at start: true when one of them became the open map.
@@ -325,6 +331,10 @@ private:
     bool lookHeldBack_ = false;  // and one was asked for meanwhile
     bool lookingAtArrivals_ = false;
     std::set<std::string> toldLeftAlone_;  // files beside the map that are no version of it
+    // Versions our own saves set beside the map (another program wrote one in
+    // the moment of the write): merged like any conflict file, and only one
+    // that cannot be merged is told in a box.
+    std::set<std::string> setBesideBySave_;
 };
 
 }  // namespace zelvane

@@ -89,11 +89,17 @@ MainWindow::KeepingPause::~KeepingPause() {
     window->doc_->ResumeKeeping();
 }
 
-void MainWindow::TellSaveNotes(const std::string& theirsKeptAt, const std::string& backupFailure,
-                               bool now) {
+void MainWindow::TellSaveNotes(std::string theirsKeptAt, const std::string& backupFailure, bool now,
+                               bool staying) {
+    if (!theirsKeptAt.empty()) Complain("another program's version was kept as", theirsKeptAt);
+    if (!theirsKeptAt.empty() && staying && !quiet_ && doc_->TakesAsConflictFile(theirsKeptAt)) {
+        // Merged in as soon as no dialog is open; a box only if it cannot be.
+        setBesideBySave_.insert(LeafName(theirsKeptAt));
+        arrivalRetry_->start(0);
+        theirsKeptAt.clear();
+    }
     const QString text = SaveNotesText(ToNativePath(doc_->FileName()), theirsKeptAt, backupFailure);
     if (text.isEmpty()) return;
-    if (!theirsKeptAt.empty()) Complain("another program's version was kept as", theirsKeptAt);
     if (!backupFailure.empty()) Complain("older versions could not be kept", backupFailure);
     if (quiet_) return LeaveNoticeOrComplain(text);
     ShowStatus(text.section(u'\n', -1));
@@ -105,8 +111,21 @@ void MainWindow::TellSaveNotes(const std::string& theirsKeptAt, const std::strin
     });
 }
 
+std::string MainWindow::LeafName(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void MainWindow::TellKeptBesideBySave(const std::string& path) {
+    const QString text = SaveNotesText(ToNativePath(doc_->FileName()), path, {});
+    ShowStatus(text);
+    QTimer::singleShot(0, this, [this, text] {
+        if (!quiet_) prompts_->Inform(kAutoSaveCaption, text);
+    });
+}
+
 void MainWindow::PromptSaved(const PromptSaveResult& result) {
-    TellSaveNotes(result.theirsKeptAt, result.backupFailure, false);
+    TellSaveNotes(result.theirsKeptAt, result.backupFailure, false, true);
     QString text;
     bool* told = nullptr;
     if (!result.keptBesidePath.empty()) {
@@ -219,7 +238,7 @@ bool MainWindow::Recover(const RecoveryCopy& copy) {
     ShowInCentre(state_, state_.Nodes().Root, *this);
     ShowMapCaption();
     ShowStatus(QStringLiteral("已恢复未保存的地图。"));
-    TellSaveNotes(outcome.theirsKeptAt, outcome.backupFailure, false);
+    TellSaveNotes(outcome.theirsKeptAt, outcome.backupFailure, false, true);
     return true;
 }
 

@@ -147,6 +147,9 @@ void MainWindow::TakeArrival(const Arrival& arrival, bool final) {
 }
 
 void MainWindow::TellArrival(const ArrivalOutcome& outcome) {
+    if (outcome.conflictFile && setBesideBySave_.erase(LeafName(outcome.path)) > 0 &&
+        outcome.result != ArrivalResult::Merged)
+        return TellKeptBesideBySave(outcome.path);
     if (outcome.result == ArrivalResult::Merged || outcome.result == ArrivalResult::Reloaded) {
         const int current = state_.grid.CurNode();
         ShowInCentre(state_, HoldsNode(current) && current <= state_.Nodes().Count ? current

@@ -13,8 +13,9 @@ CASE: connected       edits in both windows while the engines are connected
                       a conflict file of that engine's naming made by hand
                       beside the open map, after an edit in the window
       conflict-rounds the three, one after the other
-Screenshots of both screens go to $SCREENSHOTS when it names a folder; with
-KEEP_WORK=1 the scratch folder (maps, homes, logs) is kept.
+Screenshots of both screens go to $SCREENSHOTS when it names a folder. The
+scratch folder (maps, homes with their backups, logs) is kept when the run
+fails, and with KEEP_WORK=1 always.
 Exit 77 (skipped) when Syncthing is not installed.
 """
 import json
@@ -160,6 +161,12 @@ class Test:
         wait_for(f"{name} saved on machine {side}", lambda: name in node_names(self.maps[side]), timeout,
                  0.2)
 
+    def shows_son(self, m, name):
+        """Waits until `m`'s window shows `name` among the root's sons: the
+        edit was made, so a later loss is the merge's, not a lost key."""
+        wait_for(f"{m.name}'s window showing its new son {name}",
+                 lambda: name in shown_sons(self.grids.cells(m.app.pid)), 10, 0.2)
+
     def settled(self, expect):
         """Both folders hold only the map, the same bytes, and it is the map
         expected; both windows show the same grid, the root's sons as in it."""
@@ -194,8 +201,8 @@ class Test:
                 print(f"  its map: {expect.problem(self.maps[side]) or 'as expected'}", file=sys.stderr)
         try:
             for m in (self.a, self.b):
-                print(f"{m.name}'s window shows the sons {shown_sons(self.grids.cells(m.app.pid))}",
-                      file=sys.stderr)
+                print(f"{m.name}'s window shows the sons {shown_sons(self.grids.cells(m.app.pid))}; "
+                      f"its windows: {m.window_names()}", file=sys.stderr)
         except Exception as e:  # the program may be gone
             print(f"grid unreadable: {e}", file=sys.stderr)
 
@@ -230,6 +237,8 @@ def edit_both(t, tag):
     t.a.new_son(f"{tag}-a")
     t.b.to_grid()
     t.b.new_son(f"{tag}-b")
+    t.shows_son(t.a, f"{tag}-a")
+    t.shows_son(t.b, f"{tag}-b")
     # From the centre, Right reaches the first son and Down the next ones.
     t.a.to_grid()
     t.a.rename(["Right", "Down"], f"docs-{tag}-a")
@@ -327,6 +336,7 @@ def main():
     signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
     work = tempfile.mkdtemp(prefix="zelvane-two-machines-")
     t = None
+    failed = True
     started = time.monotonic()
     try:
         t = Test(work)
@@ -334,10 +344,14 @@ def main():
         print(f"set up in {time.monotonic() - started:.1f} s", flush=True)
         CASES[case](t)
         print(f"ok: {case} in {time.monotonic() - started:.1f} s", flush=True)
+        failed = False
         return 0
     except (AssertionError, TimeoutError, RuntimeError, subprocess.CalledProcessError) as e:
         print(f"FAIL ({case}): {e}", file=sys.stderr)
+        with open(os.path.join(work, "failure.txt"), "w") as f:
+            f.write(f"{case}: {e}\n")
         if t is not None:
+            t.shots = t.shots or work
             t.shoot("failed")
             for what, log in ((f"{m.name}'s program", m.log("program")) for m in (t.a, t.b)):
                 if os.path.exists(log):
@@ -351,7 +365,7 @@ def main():
     finally:
         if t is not None:
             t.stop()
-        if os.environ.get("KEEP_WORK"):
+        if failed or os.environ.get("KEEP_WORK"):
             print(f"files kept in {work}", file=sys.stderr)
         else:
             shutil.rmtree(work, ignore_errors=True)

@@ -123,7 +123,8 @@ private slots:
     // save it was: another program's version that arrived during the write
     // (kept as a conflict copy: where), and backups that could not be
     // written (once; the map is saved all the same). The end of a session
-    // says it at the next start.
+    // says it at the next start. A prompt save, after which the window stays
+    // on the map, merges that version in instead of telling where it is.
     void whatASaveDidBesidesWritingIsTold_data() {
         QTest::addColumn<QString>("save");
         QTest::addColumn<bool>("theirs");  // else: the backups fail
@@ -168,6 +169,20 @@ private slots:
         } else {
             FormRig r(dir, true, nullptr, save == "prompt" ? 100ms : std::chrono::hours(1));
             Rename(r, 2, "ours");
+            if (save == "prompt" && theirs) {
+                QTRY_VERIFY_WITH_TIMEOUT(r.form->Controls().statusText->text().startsWith(
+                                             "合并了来自其他位置的"), 5000);
+                QTRY_COMPARE_WITH_TIMEOUT(Bytes(dir.Path("m.zelv")), WindowBytes(r), 5000);
+                QCOMPARE(r.Nodes().Items[2].Name, std::string("ours"));
+                QCOMPARE(r.Nodes().Count, 7);  // their four nodes more
+                QVERIFY(Files(dir.Path("."), "m (冲突 *").isEmpty());
+                bool backedUp = false;  // their version whole among the backups
+                for (const QString& file : Files(dir.Path("data"), "*.zelv"))
+                    backedUp |= Bytes(file) == Bytes(SerializeMap(*MakeMap(7), "m.zelv"));
+                QVERIFY(backedUp);
+                QVERIFY2(r.prompts.informs.isEmpty(), qPrintable(r.prompts.informs.join('\n')));
+                return;
+            }
             if (save == "prompt") {
                 QTRY_COMPARE_WITH_TIMEOUT(r.prompts.informs.size(), 1, 5000);
                 QVERIFY(r.form->Controls().statusText->text().contains(theirs ? "另存为" : "照常保存"));

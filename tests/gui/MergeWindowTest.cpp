@@ -4,11 +4,14 @@
 // meanwhile writes its answer before the merge, never over it.
 #include <QRadioButton>
 #include <QTableWidget>
+#include <atomic>
+#include <fstream>
 
 #include "dialogs/AttributeDialog.h"
 #include "dialogs/ConflictDialog.h"
 #include "merge/Merge.h"
 #include "shell/AppSetup.h"
+#include "store/MapSave.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/MapBuilder.h"
 #include "tests/support/QtTestRunner.h"
@@ -169,6 +172,53 @@ private slots:
         bool found = false;
         for (int i = 1; i <= r.Nodes().Count; ++i) found |= r.Nodes().Items[i].Name == "from the laptop";
         QVERIFY(found);
+    }
+
+    // Another program puts its version in place in the moment our prompt save
+    // writes: the save sets that version beside the map, and the window takes
+    // it in as any conflict file, with no box while the merge is to come.
+    // Only a version that cannot be merged is told in a box, and stays.
+    void aVersionOurSaveSetBesideIsMergedNotLeftToTheUser() {
+        using namespace std::chrono_literals;
+        for (const bool isMap : {true, false}) {
+            WorkDir dir;
+            PrepareMap(dir);
+            const std::string first = Read(dir);
+            auto other = MakeEmptyMap();
+            ParseMap(first, "m", *other, nullptr);
+            other->Items[3].Name = "theirs";
+            const std::string theirs = isMap ? SerializeMap(*other, "m") : "not a map";
+            FormRig r(dir, true, nullptr, 100ms);
+            std::atomic<bool> arrived{false};
+            SetBeforeSwap([&](const std::string& target) {
+                if (target != dir.Native("m.zelv") || arrived.exchange(true)) return;
+                // As a sync engine writes; not through our own write, which waits for this hook.
+                std::ofstream(dir.Native("m.zelv.part"), std::ios::binary) << theirs;
+                std::rename(dir.Native("m.zelv.part").c_str(), target.c_str());
+            });
+            Rename(r, 2, "ours");
+            QTRY_VERIFY_WITH_TIMEOUT(arrived, 5000);
+            const QStringList beside = {"m (冲突 *"};
+            if (isMap) {
+                QTRY_VERIFY_WITH_TIMEOUT(Status(r).startsWith(QStringLiteral("合并了来自其他位置的 1 处更改")), 5000);
+                SetBeforeSwap({});
+                QCOMPARE(r.Nodes().Items[2].Name, std::string("ours"));
+                QCOMPARE(r.Nodes().Items[3].Name, std::string("theirs"));
+                QTRY_COMPARE_WITH_TIMEOUT(Bytes(dir.Path("m.zelv")), Bytes(SerializeMap(r.Nodes(), "x")), 5000);
+                QVERIFY2(r.prompts.informs.isEmpty(), qPrintable(r.prompts.informs.join('\n')));
+                QVERIFY(QDir(dir.Path(".")).entryList(beside).isEmpty());
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(!r.prompts.informs.isEmpty(), 5000);
+                SetBeforeSwap({});
+                QVERIFY2(r.prompts.informs[0].contains(QStringLiteral("没有被覆盖掉")),
+                         qPrintable(r.prompts.informs[0]));
+                const QStringList left = QDir(dir.Path(".")).entryList(beside);
+                QCOMPARE(left.size(), 1);
+                QVERIFY(r.prompts.informs[0].contains(left[0]));
+                QCOMPARE(Bytes(dir.Path(left[0])), QByteArray("not a map"));
+                QCOMPARE(r.Nodes().Items[2].Name, std::string("ours"));
+            }
+        }
     }
 
     void theConflictDialogOffersAChoiceOnlyWhereOneCanBeMade() {
