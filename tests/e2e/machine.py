@@ -233,16 +233,28 @@ class Grids:
         return None
 
     def wait_ready(self, pid, timeout=20):
-        wait_for(f"the grid of process {pid} on the accessibility bus", lambda: self._table(pid),
-                 timeout, 0.2)
+        def found():
+            try:
+                return self._table(pid)
+            except Exception:  # the bus still starting: asked again
+                return None
+        wait_for(f"the grid of process {pid} on the accessibility bus", found, timeout, 0.2)
 
     def cells(self, pid):
-        """{(row, column): (name, description)} of the cells that show a node."""
-        table = self._table(pid)
-        shown = {}
-        for row in range(table.nRows):
-            for col in range(table.nColumns):
-                cell = table.getAccessibleAt(row, col)
-                if cell is not None and cell.name:
-                    shown[(row, col)] = (cell.name, cell.description)
-        return shown
+        """{(row, column): (name, description)} of the cells that show a node;
+        None while the grid cannot be read (the window is laying it out again:
+        a cell asked for may be gone by the time it answers)."""
+        try:
+            table = self._table(pid)
+            if table is None:
+                return None
+            shown = {}
+            for row in range(table.nRows):
+                for col in range(table.nColumns):
+                    cell = table.getAccessibleAt(row, col)
+                    if cell is not None and cell.name:
+                        shown[(row, col)] = (cell.name, cell.description)
+            return shown
+        except Exception:  # GLib.Error from the bus; looked up afresh next time
+            self.tables.pop(pid, None)
+            return None

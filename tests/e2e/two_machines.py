@@ -26,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
@@ -84,7 +85,7 @@ def shown_sons(cells):
     """The root's sons as a window shows them: down from the centre row, in
     the column right of the current node (the root)."""
     sons, row = [], 14
-    while (row, 6) in cells:
+    while cells and (row, 6) in cells:
         sons.append(cells[(row, 6)][0])
         row += 1
     return sons
@@ -178,7 +179,7 @@ class Test:
         if expect.problem(self.maps["a"]):
             return False
         grid_a, grid_b = self.grids.cells(self.a.app.pid), self.grids.cells(self.b.app.pid)
-        return grid_a == grid_b and shown_sons(grid_a) == root_sons(self.maps["a"])
+        return grid_a is not None and grid_a == grid_b and shown_sons(grid_a) == root_sons(self.maps["a"])
 
     def wait_settled(self, expect, timeout=30):
         try:
@@ -346,10 +347,12 @@ def main():
         print(f"ok: {case} in {time.monotonic() - started:.1f} s", flush=True)
         failed = False
         return 0
-    except (AssertionError, TimeoutError, RuntimeError, subprocess.CalledProcessError) as e:
+    except Exception as e:  # noqa: BLE001 - every failure is reported and its files kept
         print(f"FAIL ({case}): {e}", file=sys.stderr)
         with open(os.path.join(work, "failure.txt"), "w") as f:
-            f.write(f"{case}: {e}\n")
+            f.write(f"{case}: {e}\n{traceback.format_exc()}")
+        if not isinstance(e, (AssertionError, TimeoutError, RuntimeError)):
+            traceback.print_exc()
         if t is not None:
             t.shots = t.shots or work
             t.shoot("failed")
