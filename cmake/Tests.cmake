@@ -33,8 +33,13 @@ endfunction()
 
 # Flags of code whose speed is not measured: tests, and benchmarks built only
 # to see that they still compile. Sanitizer reports keep their line numbers.
+# Only what a fuzz target runs needs libFuzzer's coverage instrumentation
+# (about a tenth of a source's compile time): tests go without.
 if(ZELVANE_SANITIZE OR ZELVANE_FUZZ)
   set(ZELVANE_QUICK_FLAGS -O0 -g1)
+  if(ZELVANE_FUZZ)
+    list(APPEND ZELVANE_QUICK_FLAGS -fno-sanitize=fuzzer-no-link)
+  endif()
 else()
   set(ZELVANE_QUICK_FLAGS -O0 -g0 -U_FORTIFY_SOURCE)
 endif()
