@@ -172,7 +172,14 @@ def main():
                   f"{name}: dot edges")
             dot = os.environ.get("DOT_PROGRAM") or shutil.which("dot")
             if dot and name in ("sample", "small", "extreme"):
-                run = subprocess.run([dot, "-Tsvg", dot_path], capture_output=True, timeout=600)
+                render = dot_path
+                if name == "extreme":
+                    # What is read here is its labels; removing overlaps of
+                    # its 1023 long labels ("prism") took dot 9 of 10 seconds.
+                    render = os.path.join(work, "extreme-overlapping.dot")
+                    with open(render, "w", encoding="utf-8") as f:
+                        f.write(dot_text.replace("overlap=prism", "overlap=true", 1))
+                run = subprocess.run([dot, "-Tsvg", render], capture_output=True, timeout=600)
                 check(run.returncode == 0, f"{name}: dot -Tsvg refused the DOT file: {run.stderr[:300]!r}")
                 if run.returncode == 0:
                     ET.fromstring(run.stdout)
