@@ -7,6 +7,7 @@
 
 #include "settings/PathHelpers.h"
 #include "store/CheckedSave.h"
+#include "store/KnownFile.h"
 #include "store/MapFile.h"
 #include "store/MapPreload.h"
 #include "store/OpenRegular.h"
@@ -107,6 +108,7 @@ void MapDocument::KeepOpenMap() {
 
 void MapDocument::Open(const std::string& fileName, LoadReport* report, MapPreload* preload) {
     PauseKeeping();
+    bool asInFile = false;
     try {
         const std::string path = ToNativePath(fileName);
         KnownFile read;
@@ -120,12 +122,18 @@ void MapDocument::Open(const std::string& fileName, LoadReport* report, MapPrelo
         isNew_ = false;
         SetFileName(fileName);
         holdsRecoveryCopy_ = false;
-        KeepBase(SerializeMap(state_.Nodes(), path));
+        const std::string bytes = SerializeMap(state_.Nodes(), path);
+        KeepBase(bytes);
+        // A map read as its file holds it has nothing to save: no save is
+        // scheduled, so none copies and serialises it again to find that out.
+        // A repaired one differs and is saved as after any change.
+        asInFile = read.Valid() && bytes.size() == read.stamp.size &&
+                   ContentHash(bytes) == read.hash;
     } catch (...) {
         ResumeKeeping();
         throw;
     }
-    ResumeKeeping();
+    ResumeKeeping(!asInFile);
 }
 
 void MapDocument::MakeNew(const std::string& fileName, const std::string& rootName, double time) {
@@ -176,11 +184,11 @@ void MapDocument::PauseKeeping() {
     keeper_.KeepNothing();
 }
 
-void MapDocument::ResumeKeeping() {
+void MapDocument::ResumeKeeping(bool changed) {
     if (pauses_ == 0 || --pauses_ > 0) return;
     KeepOpenMap();
     // Whatever waited is saved again; an unchanged map is not written.
-    Changed();
+    if (changed) Changed();
     // A change that was waiting before the pause (a question left unanswered
     // a while) is not put off again: it is due when it was, at once if passed.
     if (pausedDue_ && MapId() == pausedMap_) keeper_.Saver().MarkChangedDue(*pausedDue_);

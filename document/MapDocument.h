@@ -88,8 +88,10 @@ public:
     void Tick();     // the host's wake-up
     // No prompt save runs or starts until Resume (waits for the one that
     // runs); Resume follows whatever map is open then and saves what waits.
+    // `changed` false: the map is known to be as its file holds it (just
+    // read), so only a save that was already due is scheduled.
     void PauseKeeping();
-    void ResumeKeeping();
+    void ResumeKeeping(bool changed = true);
     bool Dirty() const;  // changes not yet saved by prompt saving
     // Each finished prompt save, on the host's thread. For a map kept beside
     // its file, FileName() still names that file during the call and follows

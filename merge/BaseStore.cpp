@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "store/FileError.h"
+#include "store/MapFile.h"
+#include "store/OpenRegular.h"
 #include "store/MapSave.h"
 
 namespace zelvane {
@@ -20,14 +20,15 @@ std::uint64_t PathHash(std::string_view text) {
     return h;
 }
 
+// Read at most starts (the base kept is compared with the map opened): by the
+// file layer's own reader, as a stream would set the C++ locale up for it,
+// half a MiB of the C++ library's pages.
 std::optional<std::string> ReadFile(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    try {
+        return ReadRegularFile(path, kMaxMapVersionBytes);
+    } catch (const FileError&) {
+        return std::nullopt;  // missing, not a regular file, unreadable
+    }
 }
 
 }  // namespace

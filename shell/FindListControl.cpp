@@ -56,26 +56,39 @@ void TellChosen(QListWidget& list, QLineEdit& edit, int row) {
 
 FindListControl::FindListControl(QLineEdit& edit, QWidget& window, FindListHooks hooks)
     : QObject(&window), edit_(edit), window_(window), hooks_(std::move(hooks)) {
-    list_ = new QListWidget(&window);
+    edit.installEventFilter(this);
+    connect(&edit, &QLineEdit::textChanged, this, [this] { Refresh(); });
+}
+
+// Made when first shown: an item view is a large part of the window's code,
+// which a start that finds nothing need not touch.
+QListWidget* FindListControl::List() const {
+    if (list_) return list_;
+    auto* self = const_cast<FindListControl*>(this);
+    list_ = new QListWidget(&window_);
     list_->setObjectName(QStringLiteral("findList"));
     list_->setFocusPolicy(Qt::NoFocus);  // typing stays in the search box
     list_->setUniformItemSizes(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setTextElideMode(Qt::ElideRight);
     list_->hide();
-    edit.installEventFilter(this);
-    connect(&edit, &QLineEdit::textChanged, this, [this] { Refresh(); });
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = list_->row(item);
-        if (row >= 0 && row < int(rows_.size())) ShowNode(rows_[std::size_t(row)].node);
+    connect(list_, &QListWidget::itemClicked, self, [self](QListWidgetItem* item) {
+        const int row = self->list_->row(item);
+        if (row >= 0 && row < int(self->rows_.size()))
+            self->ShowNode(self->rows_[std::size_t(row)].node);
     });
+    return list_;
 }
 
-int FindListControl::ChosenRow() const { return list_->isVisible() ? list_->currentRow() : -1; }
+bool FindListControl::Shown() const { return list_ && list_->isVisible(); }
+
+int FindListControl::ChosenRow() const { return Shown() ? list_->currentRow() : -1; }
 
 void FindListControl::Close() {
-    list_->hide();
-    list_->clear();
+    if (list_) {
+        list_->hide();
+        list_->clear();
+    }
     rows_.clear();
 }
 
@@ -85,6 +98,7 @@ void FindListControl::Refresh() {
     if (text.isEmpty()) return Close();
     rows_ = FindNodes(*hooks_.state, QStringToGb(text), kMostRows);
     if (rows_.empty()) return Close();
+    List();
     list_->setUpdatesEnabled(false);
     list_->clear();
     for (const FindRow& row : rows_) {
@@ -138,14 +152,14 @@ bool FindListControl::eventFilter(QObject* watched, QEvent* event) {
             return false;
         case QEvent::Resize:
         case QEvent::Move:
-            if (list_->isVisible()) Place();
+            if (Shown()) Place();
             return false;
         case QEvent::KeyPress:
             break;
         default:
             return false;
     }
-    if (!list_->isVisible()) return false;
+    if (!Shown()) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
         case Qt::Key_Down:

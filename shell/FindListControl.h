@@ -30,7 +30,7 @@ public:
     // The list is a child of `window`, placed under `edit`.
     FindListControl(QLineEdit& edit, QWidget& window, FindListHooks hooks);
 
-    QListWidget* List() const { return list_; }
+    QListWidget* List() const;  // made at the first find, or here
     // The rows shown, best first; empty while the list is closed.
     const std::vector<FindRow>& Rows() const { return rows_; }
     int ChosenRow() const;  // -1: none
@@ -40,6 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool Shown() const;
     void Refresh();
     void Place();
     void Choose(int delta);
@@ -48,7 +49,7 @@ private:
     QLineEdit& edit_;
     QWidget& window_;
     FindListHooks hooks_;
-    QListWidget* list_;
+    mutable QListWidget* list_ = nullptr;
     std::vector<FindRow> rows_;
 };
 

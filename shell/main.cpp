@@ -33,6 +33,7 @@
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 #include "store/MapPreload.h"
+#include "store/ReturnFreeMemory.h"
 
 namespace {
 
@@ -160,6 +161,9 @@ int main(int argc, char** argv) {
         TraceStartup("painted");
         SetApplicationIcon(app);
         ServeOtherInstances(form, socket);
+        // What the start needed only while it ran (the file read ahead, the
+        // font set-up's work on its thread) is handed back.
+        ReturnFreeMemory();
     });
     // The end of the session saves the map as closing the window does.
     SignalNotifier endSignals;

@@ -5,18 +5,33 @@
 #include <mutex>
 
 #include "store/FileError.h"
+#include "store/KnownFile.h"
 #include "store/MapFile.h"
+#include "store/ReturnFreeMemory.h"
 
 namespace zelvane {
 
-// What the worker and the window's thread share. `lastBytes` belongs to
+namespace {
+
+// What a save wrote, told apart by length and hash (as the file's own
+// version is): a full map's bytes are not kept between saves.
+struct Written {
+    std::size_t size = 0;
+    std::uint64_t hash = 0;
+    bool valid = false;
+    bool operator==(const Written&) const = default;
+};
+
+}  // namespace
+
+// What the worker and the window's thread share. `last` belongs to
 // whichever save runs; only one does at a time.
 struct SaveScheduler::Shared {
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
     PromptSaveResult result;
-    std::string lastBytes;
+    Written last;
     SaveScheduler* owner = nullptr;  // window's thread only
 };
 
@@ -24,17 +39,18 @@ namespace {
 
 // Serialises and writes unless the bytes are those written last. Throws.
 PromptSaveResult WriteIfChanged(const TNodes& nodes, const SaveTarget& target,
-                                const std::string& name, std::string& lastBytes) {
+                                const std::string& name, Written& last) {
     PromptSaveResult result;
     result.ok = true;
-    std::string bytes = SerializeMap(nodes, name);
-    if (bytes == lastBytes) return result;
+    const std::string bytes = SerializeMap(nodes, name);
+    const Written now{bytes.size(), ContentHash(bytes), true};
+    if (now == last) return result;
     result.written = true;
     SaveOutcome outcome = target(bytes);
     if (outcome.keptBoth) result.keptBesidePath = std::move(outcome.besidePath);
     result.theirsKeptAt = std::move(outcome.theirsKeptAt);
     result.backupFailure = std::move(outcome.backupFailure);
-    lastBytes = std::move(bytes);
+    last = now;
     return result;
 }
 
@@ -57,7 +73,7 @@ void SaveScheduler::SetTarget(SaveTarget target, std::string name) {
     WaitIdle();
     target_ = std::move(target);
     name_ = std::move(name);
-    shared_->lastBytes.clear();
+    shared_->last = {};
     pending_ = false;
     retrying_ = false;
 }
@@ -95,34 +111,37 @@ void SaveScheduler::Tick(const TNodes& nodes) {
     if (!pending_ || running_ || !target_) return;
     if (host_.Now() < due_) return Arm();
     // The copy is all the worker reads: the window goes on changing the map.
-    // One buffer, reused: copying into it touches no fresh memory.
-    if (copy_) {
-        *copy_ = nodes;
-    } else {
-        copy_ = std::make_shared<TNodes>(nodes);
-    }
+    // It lives only while the save runs (a full map's copy is half a MiB; a
+    // fresh one costs some 50 microseconds more than one kept between saves).
+    auto copy = std::make_shared<TNodes>(nodes);
     pending_ = false;
     running_ = true;
     shared_->finished = false;
     host_.RunOnWorker(
-        [shared = shared_, copy = copy_, target = target_, name = name_, host = &host_] {
+        [shared = shared_, copy = std::move(copy), target = target_, name = name_,
+         host = &host_]() mutable {
             PromptSaveResult result;
             try {
-                result = WriteIfChanged(*copy, target, name, shared->lastBytes);
+                result = WriteIfChanged(*copy, target, name, shared->last);
             } catch (const FileChangedError& e) {
                 result.error = e.what();
                 result.changedOnDisk = true;
             } catch (const std::exception& e) {
                 result.error = e.what();
             }
-            std::lock_guard lock(shared->mutex);
-            shared->result = std::move(result);
-            shared->finished = true;
-            std::weak_ptr<Shared> weak = shared;
-            host->RunOnUi([weak] {
-                if (auto alive = weak.lock(); alive && alive->owner) alive->owner->Finish();
-            });
-            shared->done.notify_all();
+            copy.reset();
+            {
+                std::lock_guard lock(shared->mutex);
+                shared->result = std::move(result);
+                shared->finished = true;
+                std::weak_ptr<Shared> weak = shared;
+                host->RunOnUi([weak] {
+                    if (auto alive = weak.lock(); alive && alive->owner) alive->owner->Finish();
+                });
+                shared->done.notify_all();
+            }
+            // The copy, the serialised map and the file read for a backup.
+            ReturnFreeMemory();
         });
 }
 
@@ -161,7 +180,7 @@ PromptSaveResult SaveScheduler::SaveNow(const TNodes& nodes) {
         nothing.ok = true;
         return nothing;
     }
-    PromptSaveResult result = WriteIfChanged(nodes, target_, name_, shared_->lastBytes);
+    PromptSaveResult result = WriteIfChanged(nodes, target_, name_, shared_->last);
     pending_ = false;
     return result;
 }
@@ -170,7 +189,7 @@ void SaveScheduler::MarkSaved() {
     WaitIdle();
     pending_ = false;
     retrying_ = false;
-    shared_->lastBytes.clear();
+    shared_->last = {};
 }
 
 }  // namespace zelvane

@@ -103,7 +103,6 @@ private:
     SaveHost& host_;
     std::chrono::milliseconds delay_;
     std::shared_ptr<Shared> shared_;
-    std::shared_ptr<TNodes> copy_;  // the worker's, while a save runs
     SaveTarget target_;
     std::string name_;
     bool pending_ = false;  // changes that no save has taken yet

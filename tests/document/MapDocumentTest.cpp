@@ -17,6 +17,7 @@
 #include "document/MapDocument.h"
 #include "store/CheckedSave.h"
 #include "store/MapFile.h"
+#include "store/MapPreload.h"
 #include "store/WorkerThread.h"
 #include "support/FakeSaveHost.h"
 #include "support/ThreadedSaveHost.h"
@@ -95,6 +96,46 @@ TEST_F(MapDocumentTest, EachOtherMapGetsItsOwnIdentityAndAnEmptyUndoStack) {
     doc.Close();
     EXPECT_FALSE(doc.HasMap());
     EXPECT_EQ(names, (std::vector<std::string>{a, b, dir.File("new.zelv"), ""}));
+}
+
+// A map opened as its file holds it has nothing to save: no save is
+// scheduled (none copies the map to find that out) and the file is left
+// alone. One the reading repaired is saved as after a change. Read by the
+// document itself or ahead on a thread, as at start-up.
+TEST_F(MapDocumentTest, OnlyAMapThatDiffersFromItsFileIsSavedAfterOpening) {
+    auto repaired = MakeMap(3, {{1, 2}, {1, 3}});
+    repaired->Root = 4;  // names no node: read as node 1
+    const std::string damaged = dir.File("damaged.zelv");
+    SaveMap(*repaired, damaged);
+    struct Case {
+        const std::string& path;
+        bool preloaded, saved;
+    } cases[] = {{a, false, false}, {a, true, false}, {damaged, false, true}, {damaged, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + (c.preloaded ? " read ahead" : ""));
+        const std::string before = ReadBytes(c.path);
+        MapPreload preload([&] { return c.preloaded ? c.path : std::string(); });
+        preload.Wait();
+        LoadReport report;
+        doc.Open(c.path, &report, &preload);
+        EXPECT_EQ(report.repairs.empty(), !c.saved);
+        EXPECT_EQ(doc.Dirty(), c.saved);
+        host.now += 3s;
+        doc.Tick();
+        EXPECT_EQ(host.worker.size(), c.saved ? 1u : 0u);
+        host.RunWorker();
+        host.RunUi();
+        EXPECT_FALSE(doc.Dirty());
+        EXPECT_EQ(ReadBytes(c.path), c.saved ? Bytes(c.path) : before);
+        if (c.saved) EXPECT_NE(ReadBytes(c.path), before);
+        // An edit after it is saved as ever.
+        Edit("after opening");
+        LetPromptSavingRun();
+        EXPECT_EQ(ReadBytes(c.path), Bytes(c.path));
+        EXPECT_NE(ReadBytes(c.path).find("after opening"), std::string::npos);
+        doc.Close();
+        SaveMap(*repaired, damaged);
+    }
 }
 
 // An edit begun on one map (a dialog left open) and finished after another

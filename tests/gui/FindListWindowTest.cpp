@@ -106,6 +106,23 @@ private slots:
         QVERIFY(!list->isVisible());
     }
 
+    // The list is made at the first find of a start, not with the window: that
+    // first find shows it, under its object name, with pinyin matches.
+    void theFirstFindOfAStartShowsTheList() {
+        KeyRig k;
+        QVERIFY(!k.window().findChild<QListWidget*>(QStringLiteral("findList")));
+        QLineEdit* edit = k.ui().searchEdit;
+        edit->setFocus();
+        QTest::keyClicks(edit, "gz");
+        auto* list = k.window().findChild<QListWidget*>(QStringLiteral("findList"));
+        QVERIFY(list);
+        QVERIFY(list->isVisible());
+        QCOMPARE(Texts(*list), (QStringList{"工资", "工作计划"}));
+        QCOMPARE(k.window().FindList()->List(), list);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!list->isVisible());
+    }
+
     void notesAndAttachmentsSayWhyTheyMatched() {
         KeyRig k;
         k.rig->Nodes().Items[4].Note = Utf8ToGb18030("周报 工作");

@@ -136,6 +136,24 @@ TEST_F(SaveSchedulerTest, BytesAlreadyWrittenAreNotWrittenAgain) {
     EXPECT_FALSE(results[1].written);
 }
 
+// Saves are told apart from the last one written without keeping its bytes:
+// a change that keeps the length, and one back to what was written before
+// that, are written all the same.
+TEST_F(SaveSchedulerTest, ChangesOfTheSameLengthAreWritten) {
+    for (const char* name : {"a", "b", "a"}) {
+        Change(name);
+        Advance(2100ms);
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written.back(), Bytes()) << name;
+    }
+    EXPECT_EQ(written.size(), 3u);
+    // A target set again (another map) writes its first save whatever the last one was.
+    saver.SetTarget([this](const std::string& bytes) { return Write(bytes); }, "map.zelv");
+    saver.MarkChanged();
+    Advance(2100ms);
+    EXPECT_EQ(written.size(), 4u);
+}
+
 TEST_F(SaveSchedulerTest, AFailedSaveIsReportedAndTriedAgainLater) {
     failWith = "Cannot create file \"/x/map.zelv\". Read-only file system";
     Change("a");
