@@ -1,27 +1,5 @@
 #include "shell/CommandLine.h"
 
-// CLI11 includes <iostream>, whose static object sets the standard streams and
-// the C++ locale up at every start: half a MiB of the C++ library's pages for
-// a start with nothing to parse. With GNU's library its declarations come
-// without that object, and the streams are set up (std::ios_base::Init, as
-// <iostream> does) only when there is a command line to parse.
-#if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
-#define _GLIBCXX_IOSTREAM 1
-#include <istream>
-#include <ostream>
-namespace std {
-extern istream cin;
-extern ostream cout;
-extern ostream cerr;
-extern ostream clog;
-extern wistream wcin;
-extern wostream wcout;
-extern wostream wcerr;
-extern wostream wclog;
-}  // namespace std
-#define ZELVANE_STREAMS_ON_DEMAND 1
-#endif
-
 #include <CLI/CLI.hpp>
 #include <cstring>
 #include <filesystem>
@@ -100,9 +78,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const std::strin
     }
     if (ours.empty()) return result;  // nothing of ours: open the remembered map
 
-#ifdef ZELVANE_STREAMS_ON_DEMAND
-    static const std::ios_base::Init streams;
-#endif
     CLI::App app{"zelvane"};
     app.set_help_flag();  // our own text, below
     bool help = false, version = false, toggle = false, show = false, quit = false;
