@@ -1,8 +1,10 @@
 """Two Syncthing engines on the loopback address sharing one folder.
 
-Each engine has a home of its own (keys, configuration, database), listens on
-a free loopback port and knows only the other one's address: no discovery,
-relays or NAT, so nothing leaves the machine. The REST API (on another free
+Each engine has a home of its own (keys, configuration, database) and listens
+on a free loopback port; a knows b's address and dials it, b waits to be
+dialled (two engines dialling each other at once can both hang in the hello
+exchange until Syncthing's 20-second timeout). No discovery, relays or NAT, so
+nothing leaves the machine. The REST API (on another free
 loopback port, with an API key) says when the two are connected and in sync.
 """
 import copy
@@ -64,8 +66,9 @@ class Engine:
         self.api_key = "zelvane-e2e-" + name
         self.listen_port, self.gui_port = free_ports(2)
 
-    def configure(self, peer):
-        """Shares the folder with `peer` (another Engine), at its loopback port."""
+    def configure(self, peer, dials):
+        """Shares the folder with `peer` (another Engine); `dials`: connects to
+        it at its loopback port, else waits for it to connect."""
         path = os.path.join(self.home, "config.xml")
         tree = ET.parse(path)
         root = tree.getroot()
@@ -86,7 +89,8 @@ class Engine:
         device = copy.deepcopy(defaults.find("device"))
         device.set("id", peer.device_id)
         device.set("name", peer.name)
-        device.find("address").text = f"tcp://127.0.0.1:{peer.listen_port}"
+        # "dynamic" with discovery off: never dialled from here.
+        device.find("address").text = f"tcp://127.0.0.1:{peer.listen_port}" if dials else "dynamic"
         root.insert(1, device)
         gui = root.find("gui")
         gui.find("address").text = f"127.0.0.1:{self.gui_port}"
@@ -192,8 +196,8 @@ class Pair:
                         os.path.join(root, "a", "maps"), os.path.join(root, "a", "engine.log"))
         self.b = Engine("machine-b", os.path.join(root, "b", "engine"),
                         os.path.join(root, "b", "maps"), os.path.join(root, "b", "engine.log"))
-        self.a.configure(self.b)
-        self.b.configure(self.a)
+        self.a.configure(self.b, dials=True)
+        self.b.configure(self.a, dials=False)
 
     def start(self):
         for e in (self.a, self.b):
@@ -202,7 +206,7 @@ class Pair:
             e.wait_answering()
         self.wait_connected()
 
-    def wait_connected(self, timeout=20):
+    def wait_connected(self, timeout=45):
         wait_for("the engines connect",
                  lambda: self.a.connected_to(self.b) and self.b.connected_to(self.a), timeout, 0.2)
 
