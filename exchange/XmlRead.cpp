@@ -76,6 +76,10 @@ std::string EntryPath(xmlParserCtxtPtr context) {
 void OnParseError(void* data, xmlError* error) {
     auto* context = static_cast<xmlParserCtxtPtr>(data);
     auto* failure = static_cast<ParseFailure*>(context ? context->_private : nullptr);
+    // A document that is not well formed is refused whatever follows, and
+    // what follows is read with the handlers off: entity declarations after
+    // a broken XML declaration were kept without RefuseEntity seeing them.
+    if (context && error && error->level == XML_ERR_FATAL) xmlStopParser(context);
     if (!failure || failure->seen || !error || error->level < XML_ERR_ERROR) return;
     failure->seen = true;
     failure->text = "第" + std::to_string(error->line) + "行";

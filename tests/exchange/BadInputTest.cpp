@@ -110,10 +110,20 @@ TEST(BadInput, ClearErrorAndTheMapUntouched) {
 }
 
 // Entity declarations in every encoding the XML reader accepts are refused
-// before anything is expanded.
+// before anything is expanded; so are those after a broken XML declaration
+// (found by the fuzzer: the parse went on with the handlers off and expanded
+// ten levels of entities for minutes).
 TEST(BadInput, EntitiesAreRefusedWhateverTheEncoding) {
-    for (const char* file : {"entities-utf16le-bom.opml", "entities-utf16be.opml",
-                             "entities-utf16le.mm", "entities-ucs4.opml", "entities-ebcdic.mm"}) {
+    const struct {
+        const char* file;
+        const char* says;
+    } kFiles[] = {{"entities-utf16le-bom.opml", "声明了XML实体"},
+                  {"entities-utf16be.opml", "声明了XML实体"},
+                  {"entities-utf16le.mm", "声明了XML实体"},
+                  {"entities-ucs4.opml", "声明了XML实体"},
+                  {"entities-ebcdic.mm", "声明了XML实体"},
+                  {"entities-ebcdic-broken-declaration.mm", "不是有效的XML"}};
+    for (const auto [file, says] : kFiles) {
         SCOPED_TRACE(file);
         const std::string path = std::string(EXCHANGE_DATA) + "/" + file;
         auto map = testing::MakeMap(3, {{1, 2}});
@@ -122,7 +132,7 @@ TEST(BadInput, EntitiesAreRefusedWhateverTheEncoding) {
             ImportUnder(path, GuessImportFormat(path), *map, 1, 0);
             ADD_FAILURE() << "accepted";
         } catch (const ExchangeError& e) {
-            EXPECT_NE(std::string(e.what()).find("声明了XML实体"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
         }
         EXPECT_TRUE(*map == *before);
     }
