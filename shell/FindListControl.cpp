@@ -62,9 +62,8 @@ FindListControl::FindListControl(QLineEdit& edit, QWidget& window, FindListHooks
 
 // Made when first shown: an item view is a large part of the window's code,
 // which a start that finds nothing need not touch.
-QListWidget* FindListControl::List() const {
+QListWidget* FindListControl::List() {
     if (list_) return list_;
-    auto* self = const_cast<FindListControl*>(this);
     list_ = new QListWidget(&window_);
     list_->setObjectName(QStringLiteral("findList"));
     list_->setFocusPolicy(Qt::NoFocus);  // typing stays in the search box
@@ -72,10 +71,9 @@ QListWidget* FindListControl::List() const {
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setTextElideMode(Qt::ElideRight);
     list_->hide();
-    connect(list_, &QListWidget::itemClicked, self, [self](QListWidgetItem* item) {
-        const int row = self->list_->row(item);
-        if (row >= 0 && row < int(self->rows_.size()))
-            self->ShowNode(self->rows_[std::size_t(row)].node);
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = list_->row(item);
+        if (row >= 0 && row < int(rows_.size())) ShowNode(rows_[std::size_t(row)].node);
     });
     return list_;
 }

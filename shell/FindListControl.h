@@ -30,7 +30,7 @@ public:
     // The list is a child of `window`, placed under `edit`.
     FindListControl(QLineEdit& edit, QWidget& window, FindListHooks hooks);
 
-    QListWidget* List() const;  // made at the first find, or here
+    QListWidget* List();  // made at the first find, or here
     // The rows shown, best first; empty while the list is closed.
     const std::vector<FindRow>& Rows() const { return rows_; }
     int ChosenRow() const;  // -1: none
@@ -49,7 +49,7 @@ private:
     QLineEdit& edit_;
     QWidget& window_;
     FindListHooks hooks_;
-    mutable QListWidget* list_ = nullptr;
+    QListWidget* list_ = nullptr;
     std::vector<FindRow> rows_;
 };
 

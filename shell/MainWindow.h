@@ -276,13 +276,12 @@ private:
     // What a save did besides writing the map (another version kept as a
     // conflict copy, backups that failed): told in a box `now` or once the
     // current command ends, or at the next start when the session is ending.
-    // What a save did besides writing. `staying`: the window stays on the
-    // map, so a version the save set beside is merged in rather than told.
+    // `staying`: the window stays on the map, so a version the save set
+    // beside is merged in rather than told.
     void TellSaveNotes(std::string theirsKeptAt, const std::string& backupFailure, bool now,
                        bool staying = false);
     // A version a save set beside the map that could not be merged in.
     void TellKeptBesideBySave(const std::string& path);
-    static std::string LeafName(const std::string& path);  // after the last slash
     void SaveQuietly();
     void ShowNoticeLeft();  // what the end of the last session could not say
     // The recovery copies at start: true when one of them became the open map.

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "dialogs/Prompts.h"
 #include "platform/QtSaveHost.h"
@@ -94,7 +95,7 @@ void MainWindow::TellSaveNotes(std::string theirsKeptAt, const std::string& back
     if (!theirsKeptAt.empty()) Complain("another program's version was kept as", theirsKeptAt);
     if (!theirsKeptAt.empty() && staying && !quiet_ && doc_->TakesAsConflictFile(theirsKeptAt)) {
         // Merged in as soon as no dialog is open; a box only if it cannot be.
-        setBesideBySave_.insert(LeafName(theirsKeptAt));
+        setBesideBySave_.insert(std::filesystem::path(theirsKeptAt).filename().string());
         arrivalRetry_->start(0);
         theirsKeptAt.clear();
     }
@@ -109,11 +110,6 @@ void MainWindow::TellSaveNotes(std::string theirsKeptAt, const std::string& back
         if (quiet_) return LeaveNoticeOrComplain(text);
         prompts_->Inform(kAutoSaveCaption, text);
     });
-}
-
-std::string MainWindow::LeafName(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void MainWindow::TellKeptBesideBySave(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "dialogs/ConflictDialog.h"
 #include "dialogs/Prompts.h"
@@ -147,7 +148,8 @@ void MainWindow::TakeArrival(const Arrival& arrival, bool final) {
 }
 
 void MainWindow::TellArrival(const ArrivalOutcome& outcome) {
-    if (outcome.conflictFile && setBesideBySave_.erase(LeafName(outcome.path)) > 0 &&
+    if (outcome.conflictFile &&
+        setBesideBySave_.erase(std::filesystem::path(outcome.path).filename().string()) > 0 &&
         outcome.result != ArrivalResult::Merged)
         return TellKeptBesideBySave(outcome.path);
     if (outcome.result == ArrivalResult::Merged || outcome.result == ArrivalResult::Reloaded) {
